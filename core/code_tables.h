@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quillmark::core {
+
+// The character table and the hex table cover the codes 0 to 183 (0xB7).
+inline constexpr std::size_t kTableSize = 184;
+
+using CodeTable = std::array<std::u16string, kTableSize>;
+
+// Direct look-up of a one- or two-character chunk in the hex table: the index
+// of the entry the chunk equals, or 0 when it equals no entry (entry 0 is never
+// compared). Built from the hex table's own entries. Entries are pure ASCII,
+// so only chunks of characters below 128 can match.
+class HexIndex {
+public:
+    void build(const CodeTable& tblHex);
+
+    std::uint8_t single(char16_t a) const { return a < 128 ? single_[a] : 0; }
+    std::uint8_t pair(char16_t a, char16_t b) const {
+        return (a | b) < 128 ? pair_[(static_cast<unsigned>(a) << 7) | b] : 0;
+    }
+
+private:
+    std::array<std::uint8_t, 128> single_{};
+    std::array<std::uint8_t, 128 * 128> pair_{};
+};
+
+} // namespace quillmark::core

@@ -1,0 +1,106 @@
+#include "core/separator.h"
+#include "fake_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quillmark::core;
+using quillmark::testing::FakeView;
+using quillmark::testing::Started;
+
+void expectOnlyChosen(const Started& s, int chosen) {
+    for (int k = 0; k < kOptionCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        EXPECT_EQ(s.view.bold[i], k == chosen) << "bold " << k;
+        EXPECT_EQ(s.view.selected[i], k == chosen) << "selected " << k;
+    }
+    EXPECT_EQ(s.conv.state().idxSpace, chosen);
+    EXPECT_EQ(s.conv.state().strSpace, arrSpace[static_cast<std::size_t>(chosen)]);
+}
+
+TEST(SeparatorChoice, BeforeStartUpNothingIsChosen) {
+    FakeView view;
+    Converter conv(view);
+    EXPECT_FALSE(conv.state().idxSpace.has_value());
+    EXPECT_TRUE(conv.state().strSpace.empty());
+}
+
+TEST(SeparatorChoice, StartUpChoosesNoSpace) {
+    Started s;
+    expectOnlyChosen(s, kNoSpace);
+}
+
+TEST(SeparatorChoice, SelectMarksExactlyOneAndRefreshKeepsIt) {
+    for (std::int16_t first = 0; first < kOptionCount; ++first) {
+        for (std::int16_t second = 0; second < kOptionCount; ++second) {
+            Started s;
+            s.conv.oSpace_Click(first);
+            s.conv.oSpace_Click(second);
+            expectOnlyChosen(s, second);
+            s.conv.cekOptionSpace();
+            expectOnlyChosen(s, second);
+            s.conv.convert_Click(); // "String To HEX" refreshes too
+            expectOnlyChosen(s, second);
+            s.conv.Label1_Click();
+            expectOnlyChosen(s, second);
+        }
+    }
+}
+
+TEST(SeparatorChoice, EachSeparatorJoinsTheExampleWord) {
+    const std::u16string expected[] = {
+        u"56 00 69 00 6D 00 62 00 6C 00 65",
+        u"56-69-6D-62-6C-65",
+        u"56 69 6D 62 6C 65",
+        u"56696D626C65",
+    };
+    for (std::int16_t k = 0; k < kOptionCount; ++k) {
+        Started s;
+        s.conv.oSpace_Click(k);
+        for (const char16_t ch : std::u16string(u"Vimble")) {
+            s.press(static_cast<std::int16_t>(ch));
+        }
+        EXPECT_EQ(s.conv.state().strHex, expected[k]) << k;
+    }
+}
+
+TEST(SeparatorChoice, ChangeDoesNotRewriteEarlierCodes) {
+    Started s;
+    s.press(u'Z');
+    s.press(u'o');
+    s.conv.oSpace_Click(kDash);
+    s.press(33);
+    EXPECT_EQ(s.conv.state().strHex, u"5A6F-21");
+    s.conv.convert_Click();
+    EXPECT_EQ(s.view.out, u"5A6F-21");
+}
+
+// The window toolkit may report a click on an option while the refresh is
+// selecting it; the nested select must leave the refresh's state.
+class ReentrantView : public FakeView {
+public:
+    Converter* conv = nullptr;
+    void setOptionValue(int index, bool value) override {
+        const bool wasSelected = selected.at(static_cast<std::size_t>(index));
+        FakeView::setOptionValue(index, value);
+        if (value && !wasSelected && conv != nullptr) {
+            conv->oSpace_Click(static_cast<std::int16_t>(index));
+        }
+    }
+};
+
+TEST(SeparatorChoice, NestedClickDuringRefreshLeavesTheSameState) {
+    ReentrantView view;
+    Converter conv(view);
+    view.conv = &conv;
+    conv.Form_Load();
+    for (int k = 0; k < kOptionCount; ++k) {
+        EXPECT_EQ(view.bold[static_cast<std::size_t>(k)], k == kNoSpace);
+        EXPECT_EQ(view.selected[static_cast<std::size_t>(k)], k == kNoSpace);
+    }
+    EXPECT_EQ(conv.state().idxSpace, kNoSpace);
+    EXPECT_TRUE(conv.state().strSpace.empty());
+}
+
+} // namespace
