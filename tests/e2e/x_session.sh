@@ -1,0 +1,183 @@
+# shellcheck shell=bash
+# Helpers that run Quillmark under a private X server and drive it with real X
+# input events. Sourced by tests/e2e/e2e_test.sh and scripts/screenshots.sh.
+#
+# Every wait is bounded: X tools run under `timeout`, and polling loops give up
+# after a few seconds. The caller sets XS_WORKDIR (a scratch folder for logs)
+# and calls xs_cleanup on exit.
+
+XS_TIMEOUT=${XS_TIMEOUT:-10} # seconds for one X tool call or one wait
+XS_KEY_DELAY=${XS_KEY_DELAY:-30} # milliseconds between two synthetic keys
+# shellcheck disable=SC2034 # the titles are for the scripts that source this file
+XS_MAIN_TITLE='Quillmark - Tarnwick'
+# shellcheck disable=SC2034
+XS_ABOUT_TITLE='About Program'
+XS_CLIENT_HEIGHT=361 # the main window below its menu bar
+
+xs_xvfb_pid=
+xs_app_pid=
+
+xs_log() { echo "[$(date +%T)] $*" >&2; }
+
+# Starts Xvfb on the first free display from :90 upwards and exports DISPLAY.
+# $1 is the screen, WIDTHxHEIGHTxDEPTH. Returns 2 when there is no Xvfb at all,
+# 1 when none of the displays could be started.
+xs_start_xvfb() {
+    local screen=$1 d i
+    command -v Xvfb >/dev/null || return 2
+    for ((d = 90; d < 130; d++)); do
+        [[ -e /tmp/.X$d-lock || -e /tmp/.X11-unix/X$d ]] && continue
+        Xvfb ":$d" -screen 0 "$screen" -nolisten tcp -noreset \
+            >"$XS_WORKDIR/xvfb.log" 2>&1 </dev/null &
+        xs_xvfb_pid=$!
+        for ((i = 0; i < 100; i++)); do
+            # Another server may take the display between the check and the start:
+            # then ours exits, and the lock file names the other one.
+            kill -0 "$xs_xvfb_pid" 2>/dev/null || break
+            if xs_lock_is_ours "$d" && xdpyinfo -display ":$d" >/dev/null 2>&1; then
+                export DISPLAY=":$d"
+                unset WAYLAND_DISPLAY
+                xs_log "Xvfb is up on $DISPLAY ($screen)"
+                return 0
+            fi
+            sleep 0.05
+        done
+        xs_stop_pid "$xs_xvfb_pid"
+        xs_xvfb_pid=
+    done
+    return 1
+}
+
+# Whether the lock file of display $1 names the Xvfb started here.
+xs_lock_is_ours() {
+    local owner
+    owner=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock") || return 1
+    [[ $owner == "$xs_xvfb_pid" ]]
+}
+
+# Ends a process this script started: TERM, then KILL after two seconds.
+xs_stop_pid() {
+    local pid=$1 i
+    [[ -n $pid ]] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 40; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+xs_cleanup() {
+    xs_stop_pid "$xs_app_pid"
+    xs_app_pid=
+    # Any xclip still serving a selection exits with the server.
+    xs_stop_pid "$xs_xvfb_pid"
+    xs_xvfb_pid=
+}
+
+# Puts é on the key left of Z (the ISO key of a European keyboard) and U+4E2D on
+# F13, so that both come from ordinary keys of the layout rather than from a key
+# that xdotool rebinds for the moment of one press. Load it before the program
+# starts, so the program reads the final layout.
+xs_load_keymap() {
+    local extra='key <LSGT> { [ eacute, Eacute ] }; key <FK13> { [ U4E2D ] };'
+    setxkbmap -print |
+        sed "s|\(xkb_symbols *{ *include \"[^\"]*\"\)|\1 $extra|" |
+        xkbcomp -w 0 - "$DISPLAY" 2>>"$XS_WORKDIR/xkbcomp.log"
+}
+
+# Starts the program ($1) on the private display.
+xs_start_app() {
+    local runtime=$XS_WORKDIR/runtime
+    mkdir -p "$runtime" && chmod 700 "$runtime"
+    env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        "$1" >"$XS_WORKDIR/app.log" 2>&1 </dev/null &
+    xs_app_pid=$!
+}
+
+xs_app_running() { [[ -n $xs_app_pid ]] && kill -0 "$xs_app_pid" 2>/dev/null; }
+
+# Prints the id of the visible window whose title is exactly $1, waiting for it
+# up to $2 seconds (XS_TIMEOUT by default).
+xs_wait_window() {
+    local id
+    id=$(timeout "${2:-$XS_TIMEOUT}" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
+        true
+    [[ -n $id ]] || return 1
+    echo "$id"
+}
+
+xs_key() { timeout "$XS_TIMEOUT" xdotool key --delay "$XS_KEY_DELAY" "$@"; }
+xs_type() { timeout "$XS_TIMEOUT" xdotool type --delay "$XS_KEY_DELAY" -- "$1"; }
+
+# Gives window $1 the keyboard focus (no window manager does it here).
+xs_focus() {
+    timeout "$XS_TIMEOUT" xdotool windowraise "$1" windowfocus --sync "$1"
+}
+
+# The clipboard's text, trailing line breaks included.
+xs_clip_get() {
+    local text
+    text=$(timeout "$XS_TIMEOUT" xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null &&
+        printf x) || return 1
+    printf '%s' "${text%x}"
+}
+
+# Puts $1 on the clipboard and waits until the clipboard serves it.
+xs_clip_set() {
+    local i
+    # xclip stays in the background to serve the selection; keep it off our pipes.
+    printf '%s' "$1" | timeout "$XS_TIMEOUT" xclip -selection clipboard -i >/dev/null 2>&1
+    for ((i = 0; i < 100; i++)); do
+        [[ $(xs_clip_get) == "$1" ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Selects the whole text of the focused box with Ctrl+A, copies it with Ctrl+C
+# and prints what reached the clipboard. Fails when nothing was copied.
+xs_copy_focused() {
+    local sentinel="<nothing copied $RANDOM>" i text
+    xs_clip_set "$sentinel" || return 1
+    xs_key ctrl+a ctrl+c || return 1
+    for ((i = 0; i < 100; i++)); do
+        text=$(xs_clip_get; printf x) || true
+        text=${text%x}
+        if [[ -n $text && $text != "$sentinel" ]]; then
+            printf '%s' "$text"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# How many windows of the program are visible.
+xs_count_windows() {
+    timeout "$XS_TIMEOUT" xdotool search --onlyvisible --pid "$xs_app_pid" 2>/dev/null | wc -l
+}
+
+# Opens menu number $2 (0 File, 1 Option, 2 Help) of main window $1 and
+# triggers its item number $3. The menu titles have no access keys, so this
+# clicks "File" and walks with the arrow keys: Down opens the keyboard
+# navigation on the first item, Right moves to the next menu, Down to the next
+# item, Return triggers it.
+xs_menu() {
+    local win=$1 menu=$2 item=$3 height bar keys=(Down) shown i
+    height=$(timeout "$XS_TIMEOUT" xdotool getwindowgeometry --shell "$win" | sed -n 's/^HEIGHT=//p')
+    bar=$((height - XS_CLIENT_HEIGHT))
+    ((bar >= 10)) || bar=20
+    shown=$(xs_count_windows)
+    timeout "$XS_TIMEOUT" xdotool windowraise "$win" mousemove --window "$win" 12 $((bar / 2)) \
+        click 1 || return 1
+    # Wait for the menu's popup window before walking it.
+    for ((i = 0; i < 100; i++)); do
+        (($(xs_count_windows) > shown)) && break
+        sleep 0.05
+    done
+    for ((i = 0; i < menu; i++)); do keys+=(Right); done
+    for ((i = 0; i < item; i++)); do keys+=(Down); done
+    xs_key "${keys[@]}" Return
+}

@@ -1,0 +1,27 @@
+#include "ui/application.h"
+
+#include "ui/app_icon.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace quillmark::ui {
+
+void setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+
+    // Fusion draws with the palette it is given on every desktop, so the
+    // window's black and green hold; its own standard palette keeps the
+    // buttons in the usual button colours whatever the desktop theme.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+        QApplication::setPalette(fusion->standardPalette());
+    }
+    QApplication::setWindowIcon(appIcon());
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+} // namespace quillmark::ui

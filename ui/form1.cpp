@@ -1,0 +1,208 @@
+#include "ui/form1.h"
+
+#include "ui/app_icon.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/form2.h"
+#include "ui/key_press_box.h"
+#include "ui/look.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextOption>
+
+namespace quillmark::ui {
+
+namespace {
+
+template <typename Widget, typename... Args>
+Widget* control(QWidget& parent, const char* name, Args&&... args) {
+    auto* widget = new Widget(std::forward<Args>(args)..., &parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QGroupBox* panel(QWidget& parent, const char* name, const QString& caption) {
+    auto* box = control<QGroupBox>(parent, name, caption);
+    box->setFont(captionFont());
+    box->setFocusPolicy(Qt::NoFocus);
+    lookOfCaption(*box);
+    return box;
+}
+
+QLabel* label(QWidget& parent, const char* name, const QString& text, const QFont& font) {
+    auto* widget = control<QLabel>(parent, name, text);
+    widget->setFont(font);
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setTextFormat(Qt::PlainText);
+    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lookOfCaption(*widget);
+    widget->lower(); // a label lies beneath the controls it touches
+    return widget;
+}
+
+QPushButton* button(QWidget& parent, const char* name, const QString& caption) {
+    auto* widget = control<QPushButton>(parent, name, caption);
+    widget->setFont(windowFont());
+    widget->setAutoDefault(false);
+    lookOfButton(*widget);
+    return widget;
+}
+
+// A multi-line box: wraps at its right edge, has no scroll bars, and Tab
+// moves the focus on instead of going into the text.
+void setUpTextBox(QPlainTextEdit& box) {
+    box.setFont(windowFont());
+    box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.setTabChangesFocus(true);
+    box.setFocusPolicy(Qt::StrongFocus);
+    lookOfTextBox(box);
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Quillmark - Tarnwick"));
+    setWindowIcon(appIcon());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFont(windowFont());
+    lookOfBackground(*client);
+    client->setFixedSize(pixels(kForm1Client.width), pixels(kForm1Client.height));
+    setCentralWidget(client);
+
+    buildInputPanel(*client);
+    Label2 = label(*client, "Label2",
+                   QStringLiteral("Quillmark %1 - free software under the MIT License")
+                       .arg(QStringLiteral(QUILLMARK_VERSION)),
+                   smallFont());
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    buildOptionPanel(*client);
+    buildMenus();
+    placeControls(*client, kForm1Controls);
+    wireEvents();
+
+    frmChar->setVisible(true);
+    frmOption->setVisible(false);
+    inp->setFocus(Qt::OtherFocusReason);
+
+    // The client area keeps its designed size below the menu bar.
+    setFixedSize(client->width(), menuBar()->sizeHint().height() + client->height());
+
+    Form_Load();
+}
+
+Form1::~Form1() {
+    delete Form2::instance(); // the About window does not outlive the program
+}
+
+void Form1::buildInputPanel(QWidget& client) {
+    frmChar = panel(client, "frmChar", QStringLiteral("Input Characters Here"));
+
+    inp = control<KeyPressBox>(*frmChar, "inp");
+    setUpTextBox(*inp);
+
+    convert = button(*frmChar, "convert", QStringLiteral("String To HEX"));
+
+    out = control<QPlainTextEdit>(*frmChar, "out");
+    setUpTextBox(*out);
+    out->setReadOnly(true);
+    out->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    Label1 = control<ClickLabel>(*frmChar, "Label1", QStringLiteral("Clear"));
+    Label1->setFont(linkFont());
+    Label1->setFocusPolicy(Qt::NoFocus);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lookOfCaption(*Label1);
+    Label1->lower(); // a label lies beneath the controls it touches
+
+    Command1 = button(*frmChar, "Command1", QStringLiteral("HEX To String"));
+}
+
+void Form1::buildOptionPanel(QWidget& client) {
+    frmOption = panel(client, "frmOption", QStringLiteral("Output Settings"));
+
+    Label3 = label(*frmOption, "Label3", QStringLiteral("Use this option as space"), windowFont());
+
+    static constexpr std::array<const char*, 4> kOptionNames = {"oSpace0", "oSpace1", "oSpace2",
+                                                                "oSpace3"};
+    const std::array<QString, 4> captions = {QStringLiteral("Double Zero"), QStringLiteral("Dash"),
+                                             QStringLiteral("Blank Space"),
+                                             QStringLiteral("No Space")};
+
+    // The converter sets each option's state itself, so the options are not
+    // exclusive: Qt's exclusive groups would refuse to clear the selected one.
+    // Nor are they a QButtonGroup, which would let Tab stop at one option only:
+    // each option is a stop of its own, in the designed tab order.
+    for (std::size_t i = 0; i < oSpace.size(); ++i) {
+        QRadioButton* option = control<QRadioButton>(*frmOption, kOptionNames[i], captions[i]);
+        option->setFont(windowFont());
+        option->setAutoExclusive(false);
+        option->setFocusPolicy(Qt::StrongFocus);
+        lookOfOption(*option);
+        oSpace[i] = option;
+    }
+
+    Label4 = label(*frmOption, "Label4",
+                   QStringLiteral("Ex.: Vimble = 56 00 69 00 6D 00 62 00 6C 00 65"), smallFont());
+    Label5 =
+        label(*frmOption, "Label5", QStringLiteral("Ex.: Vimble = 56 69 6D 62 6C 65"), smallFont());
+    Label6 =
+        label(*frmOption, "Label6", QStringLiteral("Ex.: Vimble = 56-69-6D-62-6C-65"), smallFont());
+    Label7 = label(*frmOption, "Label7", QStringLiteral("Ex.: Vimble = 56696D626C65"), smallFont());
+
+    apply = button(*frmOption, "apply", QStringLiteral("Apply"));
+}
+
+void Form1::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false); // the menu bar belongs to the window, above its client area
+
+    aFile = bar->addMenu(QStringLiteral("File"));
+    aFile->setObjectName(QStringLiteral("aFile"));
+    aExit = aFile->addAction(QStringLiteral("Exit"));
+    aExit->setObjectName(QStringLiteral("aExit"));
+
+    bOption = bar->addMenu(QStringLiteral("Option"));
+    bOption->setObjectName(QStringLiteral("bOption"));
+    bOutput = bOption->addAction(QStringLiteral("Text Output"));
+    bOutput->setObjectName(QStringLiteral("bOutput"));
+    bClear = bOption->addAction(QStringLiteral("Clear Form"));
+    bClear->setObjectName(QStringLiteral("bClear"));
+    bClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    bClear->setShortcutContext(Qt::WindowShortcut);
+
+    cHelp = bar->addMenu(QStringLiteral("Help"));
+    cHelp->setObjectName(QStringLiteral("cHelp"));
+    cAbout = cHelp->addAction(QStringLiteral("About"));
+    cAbout->setObjectName(QStringLiteral("cAbout"));
+}
+
+void Form1::wireEvents() {
+    inp->setKeyPressHandler([this](std::int16_t& KeyAscii) { inp_KeyPress(KeyAscii); });
+    connect(convert, &QPushButton::clicked, this, &Form1::convert_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Label1, &ClickLabel::clicked, this, &Form1::Label1_Click);
+    for (std::size_t i = 0; i < oSpace.size(); ++i) {
+        connect(oSpace[i], &QRadioButton::clicked, this,
+                [this, index = static_cast<int>(i)] { oSpace_Click(index); });
+    }
+    connect(apply, &QPushButton::clicked, this, &Form1::apply_Click);
+    connect(bOutput, &QAction::triggered, this, &Form1::bOutput_Click);
+    connect(bClear, &QAction::triggered, this, &Form1::bClear_Click);
+    connect(cAbout, &QAction::triggered, this, &Form1::cAbout_Click);
+    connect(aExit, &QAction::triggered, this, &Form1::aExit_Click);
+}
+
+} // namespace quillmark::ui

@@ -1,0 +1,47 @@
+#include "ui/form2.h"
+
+#include "ui/about_text.h"
+#include "ui/box_text.h"
+#include "ui/design.h"
+#include "ui/look.h"
+
+#include <QPlainTextEdit>
+
+namespace quillmark::ui {
+
+Form2::Form2(const QWidget& form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::NonModal);
+    setWindowTitle(QStringLiteral("About Program"));
+    setFont(windowFont());
+    lookOfBackground(*this);
+    setFixedSize(pixels(kForm2Client.width), pixels(kForm2Client.height));
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(aboutFont());
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setTabChangesFocus(true);
+    Text1->setReadOnly(true);
+    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text1->setFocusPolicy(Qt::StrongFocus);
+    lookOfTextBox(*Text1);
+    setBoxText(*Text1, aboutText());
+    placeControls(*this, kForm2Controls);
+
+    Form_Load();
+}
+
+QPointer<Form2>& Form2::instance() {
+    static QPointer<Form2> about;
+    return about;
+}
+
+void Form2::Form_Load() {
+    setWindowIcon(form1_.windowIcon());
+}
+
+} // namespace quillmark::ui

@@ -1,0 +1,100 @@
+#include "ui/look.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace quillmark::ui {
+
+namespace {
+
+QFont designFont(const QString& family, QFont::StyleHint hint, qreal points) {
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QFont verdana(qreal points) {
+    return designFont(QStringLiteral("Verdana"), QFont::SansSerif, points);
+}
+
+// The application's palette with every role marked as set, so that nothing of
+// the container's colours reaches the control.
+QPalette standardPalette() {
+    QPalette palette = QApplication::palette();
+    palette.setResolveMask(~QPalette::ResolveMask{0});
+    return palette;
+}
+
+} // namespace
+
+QFont windowFont() {
+    return verdana(8.25);
+}
+
+QFont captionFont() {
+    QFont font = verdana(8.25);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont linkFont() {
+    QFont font = verdana(8.25);
+    font.setUnderline(true);
+    return font;
+}
+
+QFont smallFont() {
+    return verdana(6.75);
+}
+
+QFont aboutFont() {
+    QFont font = designFont(QStringLiteral("Courier New"), QFont::TypeWriter, 9.75);
+    font.setFixedPitch(true);
+    return font;
+}
+
+void lookOfBackground(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, kBlack);
+    palette.setColor(QPalette::WindowText, kGreen);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void lookOfCaption(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, kBlack);
+    palette.setColor(QPalette::WindowText, kGreen);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(false);
+}
+
+void lookOfTextBox(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, kBlack);
+    palette.setColor(QPalette::Text, kGreen);
+    // The frame is drawn in a shade of the window colour: the standard one,
+    // so that the sunken border shows against the black panel.
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    widget.setPalette(palette);
+}
+
+void lookOfOption(QWidget& widget) {
+    QPalette palette = standardPalette();
+    palette.setColor(QPalette::Window, kBlack);
+    palette.setColor(QPalette::WindowText, kGreen);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(false); // the black of the panel shows through
+}
+
+void lookOfButton(QWidget& widget) {
+    widget.setPalette(standardPalette());
+}
+
+} // namespace quillmark::ui
