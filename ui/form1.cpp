@@ -33,6 +33,7 @@ QGroupBox* panel(QWidget& parent, const char* name, const QString& caption) {
     box->setFont(captionFont());
     box->setFocusPolicy(Qt::NoFocus);
     lookOfCaption(*box);
+    lookOfPanel(*box);
     return box;
 }
 

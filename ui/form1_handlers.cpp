@@ -40,6 +40,9 @@ void Form1::apply_Click() {
     frmOption->setVisible(false);
     frmChar->setVisible(true);
     Label1_Click();
+    // The focus was on the hidden "Apply"; it goes on to the next control in
+    // tab order that can take it, the input box.
+    inp->setFocus();
 }
 
 void Form1::bOutput_Click() {

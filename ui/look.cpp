@@ -1,6 +1,7 @@
 #include "ui/look.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -73,6 +74,15 @@ void lookOfCaption(QWidget& widget) {
     palette.setColor(QPalette::WindowText, kGreen);
     widget.setPalette(palette);
     widget.setAutoFillBackground(false);
+}
+
+void lookOfPanel(QGroupBox& panel) {
+    // A captioned panel draws its caption on its top border line, half above
+    // and half below it, on the black of the panel.
+    panel.setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #808080; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0px 2px; color: #00FF00; background-color: #000000; }"));
 }
 
 void lookOfTextBox(QWidget& widget) {

@@ -252,6 +252,7 @@ void MainWindowTest::separatorPanelFlow() {
     QTest::mouseClick(form->apply, Qt::LeftButton);
     QVERIFY(form->frmChar->isVisible());
     QVERIFY(!form->frmOption->isVisible());
+    QCOMPARE(QApplication::focusWidget(), form->inp);
     QCOMPARE(textOf(*form->inp), QString());
     QCOMPARE(textOf(*form->out), QString());
     QCOMPARE(recordingOf(*form), QString());
