@@ -1,5 +1,6 @@
 #include "ui/app_icon.h"
 
+#include <QPixmap>
 #include <QString>
 #include <array>
 
@@ -9,7 +10,12 @@ QIcon appIcon() {
     static constexpr std::array kSizes = {128, 96, 72, 64, 48, 32, 24, 16};
     QIcon icon;
     for (const int size : kSizes) {
-        icon.addFile(QStringLiteral(":/icons/quillmark-%1.png").arg(size), QSize(size, size));
+        // Loading by file name goes through the pixmap cache: the images are
+        // decoded once, however many icons are made of them.
+        QPixmap image;
+        if (image.load(QStringLiteral(":/icons/quillmark-%1.png").arg(size))) {
+            icon.addPixmap(image);
+        }
     }
     return icon;
 }

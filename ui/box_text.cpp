@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <algorithm>
+#include <cstring>
 
 namespace quillmark::ui {
 
@@ -24,36 +24,47 @@ std::u16string boxText(const QPlainTextEdit& box) {
     // toRawText keeps every character; toPlainText would turn a no-break
     // space into a blank.
     const QString raw = box.document()->toRawText();
-    const char16_t* units = QStringView(raw).utf16();
-    const auto size = static_cast<std::size_t>(raw.size());
-    const auto breaks =
-        static_cast<std::size_t>(std::count(units, units + size, kParagraphSeparator));
+    const QStringView units(raw);
+    const QChar lineEnd(kParagraphSeparator);
 
+    // The lines are copied whole, CR LF written between them.
     std::u16string text;
-    text.reserve(size + breaks);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (units[i] == kParagraphSeparator) {
-            text.push_back(kCR);
-            text.push_back(kLF);
-        } else {
-            text.push_back(units[i]);
+    text.reserve(static_cast<std::size_t>(raw.size() + units.count(lineEnd)));
+    for (qsizetype from = 0;;) {
+        const qsizetype at = units.indexOf(lineEnd, from);
+        const qsizetype to = at < 0 ? raw.size() : at;
+        text.append(units.utf16() + from, static_cast<std::size_t>(to - from));
+        if (at < 0) {
+            break;
         }
+        text.append(u"\r\n");
+        from = at + 1;
     }
     return text;
 }
 
 void setBoxText(QPlainTextEdit& box, std::u16string_view text) {
-    QString plain;
-    plain.reserve(static_cast<qsizetype>(text.size()));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit == kCR) {
-            plain.append(QChar(kLF));
-            if (i + 1 < text.size() && text[i + 1] == kLF) {
-                ++i; // CR LF is one line break
-            }
-        } else {
-            plain.append(QChar(unit));
+    // The lines are copied whole, one LF for each CR LF or lone CR; the box
+    // gets its text in one piece, however long.
+    const QStringView units(text.data(), static_cast<qsizetype>(text.size()));
+    const QChar cr(kCR);
+    QString plain(units.size() - units.count(QStringView(u"\r\n")), Qt::Uninitialized);
+    auto* next = reinterpret_cast<char16_t*>(plain.data()); // QChar holds one char16_t
+    for (qsizetype from = 0;;) {
+        const qsizetype at = units.indexOf(cr, from);
+        const qsizetype to = at < 0 ? units.size() : at;
+        if (to > from) {
+            std::memcpy(next, units.utf16() + from,
+                        static_cast<std::size_t>(to - from) * sizeof(char16_t));
+            next += to - from;
+        }
+        if (at < 0) {
+            break;
+        }
+        *next++ = kLF;
+        from = at + 1;
+        if (from < units.size() && units[from] == QChar(kLF)) {
+            ++from; // CR LF is one line break
         }
     }
     box.setPlainText(plain);

@@ -5,6 +5,7 @@
 #include "ui/design.h"
 #include "ui/form2.h"
 #include "ui/key_press_box.h"
+#include "ui/long_line_layout.h"
 #include "ui/look.h"
 
 #include <QAction>
@@ -56,9 +57,11 @@ QPushButton* button(QWidget& parent, const char* name, const QString& caption) {
     return widget;
 }
 
-// A multi-line box: wraps at its right edge, has no scroll bars, and Tab
-// moves the focus on instead of going into the text.
+// A multi-line box: wraps at its right edge (at word boundaries, anywhere on
+// very long lines), has no scroll bars, and Tab moves the focus on instead of
+// going into the text.
 void setUpTextBox(QPlainTextEdit& box) {
+    wrapLongLinesAnywhere(box);
     box.setFont(windowFont());
     box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -29,6 +29,9 @@ void BoxTextTest::writeThenRead_data() {
     QTest::newRow("lone CR") << QStringLiteral("A\rB") << QStringLiteral("A\r\nB") << 2;
     QTest::newRow("CR CR LF") << QStringLiteral("A\r\r\nB") << QStringLiteral("A\r\n\r\nB") << 3;
     QTest::newRow("trailing line break") << QStringLiteral("x\r\n") << QStringLiteral("x\r\n") << 2;
+    QTest::newRow("lone CR at the end") << QStringLiteral("A\r") << QStringLiteral("A\r\n") << 2;
+    QTest::newRow("line breaks only")
+        << QStringLiteral("\r\n\n\r") << QStringLiteral("\r\n\r\n\r\n") << 4;
     QTest::newRow("no-break space stays")
         << QStringLiteral("a\u00A0b") << QStringLiteral("a\u00A0b") << 1;
     QTest::newRow("tab, DEL, C1 control and BOM stay")
