@@ -61,10 +61,7 @@ QFont aboutFont() {
 }
 
 void lookOfBackground(QWidget& widget) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, kBlack);
-    palette.setColor(QPalette::WindowText, kGreen);
-    widget.setPalette(palette);
+    lookOfCaption(widget);
     widget.setAutoFillBackground(true);
 }
 
