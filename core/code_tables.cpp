@@ -31,6 +31,28 @@ void HexIndex::build(const CodeTable& tblHex) {
             pair_[(static_cast<unsigned>(entry[0]) << 7) | entry[1]] = static_cast<std::uint8_t>(i);
         }
     }
+
+    const auto digitValue = [](unsigned ch) -> int {
+        if (ch >= '0' && ch <= '9') {
+            return static_cast<int>(ch - '0');
+        }
+        if (ch >= 'A' && ch <= 'F') {
+            return static_cast<int>(ch - 'A') + 10;
+        }
+        return -1;
+    };
+    plainHexPairs_ = true;
+    for (unsigned a = 0; a < 128; ++a) {
+        for (unsigned b = 0; b < 128; ++b) {
+            const int high = digitValue(a);
+            const int low = digitValue(b);
+            const int code = high * 16 + low;
+            const bool entry = high >= 1 && low >= 0 && code < static_cast<int>(kTableSize);
+            if (pair_[(a << 7) | b] != (entry ? code : 0)) {
+                plainHexPairs_ = false;
+            }
+        }
+    }
 }
 
 } // namespace quillmark::core

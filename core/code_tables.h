@@ -24,9 +24,15 @@ public:
         return (a | b) < 128 ? pair_[(static_cast<unsigned>(a) << 7) | b] : 0;
     }
 
+    // Whether the two-character entries are exactly the hexadecimal texts 10
+    // to B7 at their own indexes, with nothing else matching: then a pair can
+    // be decoded from its digits' values without the look-up.
+    bool plainHexPairs() const { return plainHexPairs_; }
+
 private:
     std::array<std::uint8_t, 128> single_{};
     std::array<std::uint8_t, 128 * 128> pair_{};
+    bool plainHexPairs_ = false;
 };
 
 } // namespace quillmark::core

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "bench/support/report.h"
+
+namespace quillmark::bench {
+
+// Key presses, Backspace and "String To HEX" on long recordings.
+void benchRecorder(Report& report);
+
+} // namespace quillmark::bench

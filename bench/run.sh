@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the bench preset (release) and runs every benchmark program in it.
+# Not part of the test suite: it prints figures and never fails on them.
+#   bench/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+# One program per subsystem, in bench/<part>/quillmark_bench_<part>.
+# The windows are built only when there is a window benchmark to run.
+parts=(core)
+with_ui=OFF
+if [[ -f bench/ui/CMakeLists.txt ]]; then
+    parts+=(ui)
+    with_ui=ON
+fi
+programs=("${parts[@]/#/quillmark_bench_}")
+
+cmake --preset bench -DQUILLMARK_BUILD_UI="$with_ui" >/dev/null
+cmake --build --preset bench -j "$jobs" --target "${programs[@]}" >/dev/null
+
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores"
+for part in "${parts[@]}"; do
+    # The window benchmarks use real widgets on the offscreen platform.
+    QT_QPA_PLATFORM=offscreen "build/bench/bench/$part/quillmark_bench_$part"
+done

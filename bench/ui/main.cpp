@@ -1,0 +1,56 @@
+// The windows' benchmarks, through real widgets on the offscreen platform:
+// prints medians over repeated runs, each set against references measured in
+// the same run. Not a test: it never fails on a figure.
+//   quillmark_bench_ui            everything
+//   quillmark_bench_ui windows    the window figures only
+//   quillmark_bench_ui startup    the start-up figures only
+#include "bench/support/report.h"
+#include "bench/ui/quiet_platform.h"
+#include "bench/ui/startup_bench.h"
+#include "bench/ui/window_bench.h"
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char* argv[]) {
+    using namespace quillmark::bench;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    dropSizeHintWarnings();
+    QApplication app(argc, argv);
+    quillmark::ui::setUpApplication();
+
+    const char* part = argc > 1 ? argv[1] : "";
+    const bool all = part[0] == '\0';
+
+    bool windowsMet = true;
+    if (all || std::strcmp(part, "windows") == 0) {
+        Report windows("Windows (real widgets, " + QGuiApplication::platformName().toStdString() +
+                       " platform)");
+        benchKeyPresses(windows);
+        benchHexToString(windows);
+        benchPaste(windows);
+        benchStringToHex(windows);
+        windowsMet = windows.print();
+        std::printf("Each window figure runs from the event (key, click, Ctrl+V) to the box "
+                    "painted; \"Qt's box\" is a plain QPlainTextEdit of inp's size and font.\n");
+        std::fflush(stdout); // before the start-up figures' children write to the same output
+    }
+
+    bool startupMet = true;
+    if (all || std::strcmp(part, "startup") == 0) {
+        Report startup("Start-up (child processes)");
+        const QString launcher = QDir(QCoreApplication::applicationDirPath())
+                                     .filePath(QStringLiteral("quillmark_bench_ui_first_paint"));
+        benchStartup(startup, launcher.toStdString());
+        startupMet = startup.print();
+    }
+
+    std::printf("\n%s\n", windowsMet && startupMet ? "All window targets met."
+                                                   : "Some window targets MISSED (see above).");
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace quillmark::fuzz {
+
+// Stops the run with a message; libFuzzer keeps the input that got here.
+[[noreturn]] inline void fail(const char* what) {
+    std::fprintf(stderr, "mismatch: %s\n", what);
+    std::fflush(stderr);
+    __builtin_trap();
+}
+
+inline void check(bool ok, const char* what) {
+    if (!ok) {
+        fail(what);
+    }
+}
+
+// Reads the fuzzer's bytes front to back; past the end it gives zeros.
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool done() const { return pos_ >= size_; }
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    std::uint16_t unit() {
+        const unsigned low = byte();
+        const unsigned high = byte();
+        return static_cast<std::uint16_t>(low | (high << 8));
+    }
+    // One 16-bit code unit of text: a byte below 0x80 stands for itself, so
+    // that hex digits, blanks, CR and LF are cheap to reach; a byte from 0x80
+    // on is followed by any unit in two bytes, little-endian (lone surrogates,
+    // U+0000, U+FFFF...). At the very end a high byte stands for itself.
+    char16_t textUnit() {
+        const std::uint8_t first = byte();
+        if (first < 0x80 || size_ - pos_ < 2) {
+            return first;
+        }
+        return unit();
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+inline std::u16string textFromBytes(const std::uint8_t* data, std::size_t size) {
+    ByteReader reader(data, size);
+    std::u16string text;
+    while (!reader.done()) {
+        text.push_back(reader.textUnit());
+    }
+    return text;
+}
+
+} // namespace quillmark::fuzz

@@ -1,0 +1,183 @@
+// The keystroke recorder and the separator choice against a plain model, for
+// any sequence of key presses, option clicks, refreshes, displays, clears,
+// decodes and changes of the input box that no key press makes.
+//
+// Input: the first byte's low bit says whether the toolkit reports a click
+// when an option becomes selected; then one operation per byte (value modulo
+// 11), some followed by their argument bytes.
+
+#include "core/recorder.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_view.h"
+#include "fuzz/reference_decoder.h"
+#include "fuzz/reference_recorder.h"
+
+namespace {
+
+using namespace quillmark;
+
+class Session {
+public:
+    explicit Session(bool toolkitClicks) {
+        if (toolkitClicks) {
+            view_.clicks = &conv_;
+        }
+        conv_.Form_Load();
+        compare("start-up");
+    }
+
+    void keyPress(std::int16_t code) {
+        model_.keyPress(code, view_.inp.empty());
+        view_.inpReads = 0;
+        std::int16_t key = code;
+        conv_.inp_KeyPress(key);
+        fuzz::check(key == code, "a key press changed the key code");
+        fuzz::check(view_.inpReads == 0, "a key press read the whole input box");
+        applyToBox(code);
+        compare("key press");
+    }
+
+    // A click on option `option`: the group selects it, then the handler runs.
+    void click(int option) {
+        for (std::size_t k = 0; k < view_.selected.size(); ++k) {
+            view_.selected[k] = static_cast<int>(k) == option;
+        }
+        conv_.oSpace_Click(static_cast<std::int16_t>(option));
+        model_.select(option);
+        compare("option click");
+    }
+
+    void refresh() {
+        conv_.cekOptionSpace();
+        model_.refresh();
+        compare("refresh");
+    }
+
+    void stringToHex() {
+        conv_.convert_Click();
+        model_.show();
+        compare("String To HEX");
+    }
+
+    void clear() {
+        conv_.Label1_Click();
+        model_.clear();
+        fuzz::check(view_.inp.empty(), "Clear left text in the input box");
+        compare("Clear");
+    }
+
+    void hexToString() {
+        conv_.Command1_Click();
+        model_.out = fuzz::referenceDecode(view_.inp);
+        compare("HEX To String");
+    }
+
+    // Paste, cut, undo: the box changes and nothing is recorded.
+    void paste(const std::u16string& text) {
+        view_.inp += text;
+        compare("paste");
+    }
+    void cut(bool all) {
+        if (all) {
+            view_.inp.clear();
+        } else if (!view_.inp.empty()) {
+            view_.inp.erase(0, 1);
+        }
+        compare("cut");
+    }
+
+private:
+    // What the box does with the key after the handler: Backspace deletes the
+    // character (or line break) before the caret at the end, Enter breaks the
+    // line, control codes other than the tab insert nothing.
+    void applyToBox(std::int16_t code) {
+        std::u16string& box = view_.inp;
+        if (code == 8) {
+            if (box.size() >= 2 && box.compare(box.size() - 2, 2, u"\r\n") == 0) {
+                box.resize(box.size() - 2);
+            } else if (!box.empty()) {
+                box.pop_back();
+            }
+        } else if (code == 13) {
+            box += u"\r\n";
+        } else if (code == 9 || code >= 32 || code < 0) {
+            box.push_back(static_cast<char16_t>(code));
+        }
+    }
+
+    void compare(const char* step) {
+        const core::ConverterState& state = conv_.state();
+        if (state.strHex != model_.recording) {
+            std::fprintf(stderr, "after %s:\n", step);
+            fuzz::fail("recording differs from the model");
+        }
+        check(core::displayText(state.strHex) == model_.display(), step, "display");
+        check(view_.out == model_.out, step, "output box");
+        check(view_.bold == model_.bold, step, "bold flags");
+        check(view_.selected == model_.selected, step, "selected flags");
+        check(state.strSpace == model_.separator, step, "separator text");
+        check(state.idxSpace.has_value() && *state.idxSpace == model_.choice, step,
+              "separator index");
+    }
+
+    static void check(bool ok, const char* step, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "after %s:\n", step);
+            fuzz::fail(what);
+        }
+    }
+
+    fuzz::FuzzView view_;
+    core::Converter conv_{view_};
+    fuzz::RecorderModel model_;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::ByteReader in(data, size);
+    Session session((in.byte() & 1) != 0);
+    while (!in.done()) {
+        switch (in.byte() % 11) {
+        case 0: // any 16-bit key code
+            session.keyPress(static_cast<std::int16_t>(in.unit()));
+            break;
+        case 1: // a key code from -128 to 127
+            session.keyPress(static_cast<std::int8_t>(in.byte()));
+            break;
+        case 2:
+            session.keyPress(8);
+            break;
+        case 3:
+            session.keyPress(13);
+            break;
+        case 4:
+            session.click(in.byte() % 4);
+            break;
+        case 5:
+            session.refresh();
+            break;
+        case 6:
+            session.stringToHex();
+            break;
+        case 7:
+            session.clear();
+            break;
+        case 8: {
+            std::u16string text;
+            for (int n = in.byte() % 4; n >= 0; --n) {
+                text.push_back(in.textUnit());
+            }
+            session.paste(text);
+            break;
+        }
+        case 9:
+            session.cut((in.byte() & 1) == 0);
+            break;
+        default:
+            session.hexToString();
+            break;
+        }
+    }
+    return 0;
+}
