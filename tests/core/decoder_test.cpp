@@ -75,3 +75,37 @@ TEST(Decoder, EveryTwoDigitEntryDecodesToItsCharacter) {
 }
 
 } // namespace
+
+namespace {
+
+std::u16string repeated(std::u16string_view piece, std::size_t times) {
+    std::u16string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// Long inputs go through the decoder's block path; one odd character in the
+// middle shifts the pairing of everything after it, across block boundaries.
+TEST(Decoder, LongInputsKeepThePairingRules) {
+    const struct {
+        std::u16string input;
+        std::u16string output;
+    } cases[] = {
+        {repeated(u"41", 100) + u"G" + repeated(u"42", 100),
+         repeated(u"A", 100) + repeated(u"$", 99) + u"\u0002"},
+        {repeated(u"80", 37) + u"4a" + repeated(u"9F", 40) + u"\r\n" + repeated(u"B7", 33),
+         repeated(u"\u20AC", 37) + repeated(u"\u0178", 40) + repeated(u"\u00B7", 33)},
+        // every third chunk is "48"; those holding U+0130 are no entries
+        {repeated(u"48\u0130", 64), repeated(u"H", 32)},
+    };
+    for (const auto& c : cases) {
+        Started s;
+        s.view.inp = c.input;
+        s.conv.Command1_Click();
+        EXPECT_EQ(s.view.out, c.output) << quillmark::testing::printable(c.input);
+    }
+}
+
+} // namespace
