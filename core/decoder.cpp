@@ -83,8 +83,8 @@ __attribute__((target("avx2"))) std::size_t decodeBlocks(const char16_t* in, std
     const __m256i sixteen = _mm256_set1_epi16(16);
     const __m256i span = _mm256_set1_epi16(0xB7 - 0x10);
     const __m256i lowByte = _mm256_set1_epi16(0x00FF);
-    const __m256i offLow = _mm256_set1_epi16(0x0080); // a shuffle index of 0x80 gives 0
-    const __m256i offHigh = _mm256_set1_epi16(static_cast<short>(0x8000));
+    const __m256i muteLow = _mm256_set1_epi16(0x0080); // a shuffle index with bit 7 gives 0
+    const __m256i muteHigh = _mm256_set1_epi16(static_cast<short>(0x8000));
     const __m256i eight = _mm256_set1_epi16(8);
     const __m256i nine = _mm256_set1_epi16(9);
 
@@ -117,8 +117,8 @@ __attribute__((target("avx2"))) std::size_t decodeBlocks(const char16_t* in, std
         // Codes 0x80 to 0x9F: the table entry of the second digit, its low
         // byte found with the index in the low byte and its high byte with
         // the index in the high byte; every other code is its own character.
-        const __m256i indexHigh = _mm256_or_si256(value, offLow);
-        const __m256i indexLow = _mm256_or_si256(_mm256_srli_epi16(value, 8), offHigh);
+        const __m256i indexHigh = _mm256_or_si256(value, muteLow);
+        const __m256i indexLow = _mm256_or_si256(_mm256_srli_epi16(value, 8), muteHigh);
         const __m256i at80 = _mm256_or_si256(_mm256_shuffle_epi8(low80, indexLow),
                                              _mm256_shuffle_epi8(high80, indexHigh));
         const __m256i at90 = _mm256_or_si256(_mm256_shuffle_epi8(low90, indexLow),

@@ -12,7 +12,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2
     # tests: unit tests, a real X server for the end-to-end test, fuzzing
     googletest libgtest-dev libgmock-dev
-    xvfb xdotool xclip x11-utils
+    xvfb xdotool xclip x11-utils x11-xkb-utils
     clang libclang-rt-14-dev
     # install metadata checks and the Debian package
     appstream desktop-file-utils dpkg-dev file
