@@ -52,6 +52,19 @@ Timed keyPress(QPlainTextEdit& box, PaintProbe& paints, bool atEnd) {
             }};
 }
 
+// Qt's own box given a text to show: cleared and painted before each run; the
+// run ends when it has painted the text.
+Timed plainBoxShows(PlainBox& plain, const QString& shown) {
+    return {[&plain] {
+                plain.box->clear();
+                plain.paints->paintNow();
+            },
+            [&plain, &shown] {
+                plain.box->setPlainText(shown);
+                check(plain.paints->paintNow(), "no paint of the plain box");
+            }};
+}
+
 Reference ref(std::string name, double seconds) {
     return Reference{std::move(name), seconds, {}};
 }
@@ -153,14 +166,7 @@ void benchHexToString(Report& report) {
                   check(window.outPaints->paintNow(), "no paint of out after HEX To String");
               }},
              {nullptr, [&] { keep(core::decodeHexPairs(hex, state.tblString, index).size()); }},
-             {[&] {
-                  plain.box->clear();
-                  plain.paints->paintNow();
-              },
-              [&] {
-                  plain.box->setPlainText(shown);
-                  check(plain.paints->paintNow(), "no paint of the plain box");
-              }}});
+             plainBoxShows(plain, shown)});
         check(ui::boxText(*window.form->out) == decoded, "HEX To String showed a wrong text");
         check(decoded.size() == hex.size() / 2, "not every pair decoded");
 
@@ -235,14 +241,7 @@ void benchStringToHex(Report& report) {
                                          "no paint of out after String To HEX");
                                }},
                               {nullptr, [&] { keep(core::displayText(strHex).size()); }},
-                              {[&] {
-                                   plain.box->clear();
-                                   plain.paints->paintNow();
-                               },
-                               [&] {
-                                   plain.box->setPlainText(shown);
-                                   check(plain.paints->paintNow(), "no paint of the plain box");
-                               }}});
+                              plainBoxShows(plain, shown)});
         check(ui::boxText(*window.form->out) == display, "String To HEX showed a wrong text");
 
         report.add({std::string("String To HEX, 1M codes ") + shape.what,
