@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-class QPlainTextEdit;
+namespace quillmark::textbox {
+class TextBox;
+}
 
 namespace quillmark::ui {
 
@@ -13,15 +15,14 @@ namespace quillmark::ui {
 QString toQString(std::u16string_view text);
 std::u16string toU16String(QStringView text);
 
-// The whole text of a box as the core reads it: each line break as CR LF,
-// every other character exactly as it stands (a no-break space stays one).
-std::u16string boxText(const QPlainTextEdit& box);
+// The whole text of a box, exactly as it holds it (what the user enters has
+// CR LF for each line break).
+std::u16string boxText(const textbox::TextBox& box);
 
-// Replaces the whole text of a box. CR LF, and a CR or LF on its own, each
-// make one line break.
-void setBoxText(QPlainTextEdit& box, std::u16string_view text);
+// Replaces the whole text of a box, exactly as given.
+void setBoxText(textbox::TextBox& box, std::u16string_view text);
 
 // Whether a box holds no text, without copying it.
-bool boxIsEmpty(const QPlainTextEdit& box);
+bool boxIsEmpty(const textbox::TextBox& box);
 
 } // namespace quillmark::ui

@@ -5,7 +5,6 @@
 #include "ui/design.h"
 #include "ui/form2.h"
 #include "ui/key_press_box.h"
-#include "ui/long_line_layout.h"
 #include "ui/look.h"
 
 #include <QAction>
@@ -13,10 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextOption>
 
 namespace quillmark::ui {
 
@@ -57,17 +54,10 @@ QPushButton* button(QWidget& parent, const char* name, const QString& caption) {
     return widget;
 }
 
-// A multi-line box: wraps at its right edge (at word boundaries, anywhere on
-// very long lines), has no scroll bars, and Tab moves the focus on instead of
-// going into the text.
-void setUpTextBox(QPlainTextEdit& box) {
-    wrapLongLinesAnywhere(box);
+// A multi-line box (it wraps at its right edge, has no scroll bars, and Tab
+// moves the focus on) in the window font.
+void setUpTextBox(textbox::TextBox& box) {
     box.setFont(windowFont());
-    box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box.setTabChangesFocus(true);
     box.setFocusPolicy(Qt::StrongFocus);
     lookOfTextBox(box);
 }
@@ -118,10 +108,9 @@ void Form1::buildInputPanel(QWidget& client) {
 
     convert = button(*frmChar, "convert", QStringLiteral("String To HEX"));
 
-    out = control<QPlainTextEdit>(*frmChar, "out");
+    out = control<textbox::TextBox>(*frmChar, "out");
     setUpTextBox(*out);
-    out->setReadOnly(true);
-    out->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    out->setReadOnly(true); // selectable and copyable, by mouse and keyboard
 
     Label1 = control<ClickLabel>(*frmChar, "Label1", QStringLiteral("Clear"));
     Label1->setFont(linkFont());

@@ -11,9 +11,12 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace quillmark::textbox {
+class TextBox;
+}
 
 namespace quillmark::ui {
 
@@ -36,7 +39,7 @@ class Form1 : public QMainWindow, private core::FormView {
     QGroupBox* frmChar = nullptr;
     KeyPressBox* inp = nullptr;
     QPushButton* convert = nullptr;
-    QPlainTextEdit* out = nullptr;
+    textbox::TextBox* out = nullptr;
     ClickLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;
     QLabel* Label2 = nullptr;

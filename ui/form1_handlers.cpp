@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace quillmark::ui {

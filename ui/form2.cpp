@@ -5,7 +5,7 @@
 #include "ui/design.h"
 #include "ui/look.h"
 
-#include <QPlainTextEdit>
+#include "ui/textbox/text_box.h"
 
 namespace quillmark::ui {
 
@@ -18,15 +18,10 @@ Form2::Form2(const QWidget& form1) : QWidget(nullptr, Qt::Window), form1_(form1)
     lookOfBackground(*this);
     setFixedSize(pixels(kForm2Client.width), pixels(kForm2Client.height));
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new textbox::TextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(aboutFont());
-    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->setTabChangesFocus(true);
-    Text1->setReadOnly(true);
-    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text1->setReadOnly(true); // selectable and copyable, by mouse and keyboard
     Text1->setFocusPolicy(Qt::StrongFocus);
     lookOfTextBox(*Text1);
     setBoxText(*Text1, aboutText());

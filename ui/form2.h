@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QPlainTextEdit;
+namespace quillmark::textbox {
+class TextBox;
+}
 
 namespace quillmark::ui {
 
@@ -22,7 +24,7 @@ class Form2 : public QWidget {
     // About command and while the window is not loaded.
     static QPointer<Form2>& instance();
 
-    QPlainTextEdit* Text1 = nullptr;
+    textbox::TextBox* Text1 = nullptr;
 
     void Form_Load();
 

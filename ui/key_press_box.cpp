@@ -7,7 +7,7 @@
 
 namespace quillmark::ui {
 
-KeyPressBox::KeyPressBox(QWidget* parent) : QPlainTextEdit(parent) {}
+KeyPressBox::KeyPressBox(QWidget* parent) : TextBox(parent) {}
 
 template <typename Codes> void KeyPressBox::raiseKeyPress(const Codes& codes) {
     if (!onKeyPress_) {
@@ -20,23 +20,12 @@ template <typename Codes> void KeyPressBox::raiseKeyPress(const Codes& codes) {
 
 void KeyPressBox::keyPressEvent(QKeyEvent* event) {
     raiseKeyPress(keyPressCodes(event->key(), event->modifiers(), event->text()));
-
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & Qt::ShiftModifier)) {
-        // Shift+Enter would put a line separator into the text; like Enter,
-        // it starts a new line.
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        event->text(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
-        QPlainTextEdit::keyPressEvent(&plain);
-        event->setAccepted(plain.isAccepted());
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    TextBox::keyPressEvent(event);
 }
 
 void KeyPressBox::inputMethodEvent(QInputMethodEvent* event) {
     raiseKeyPress(committedCodes(event->commitString()));
-    QPlainTextEdit::inputMethodEvent(event);
+    TextBox::inputMethodEvent(event);
 }
 
 } // namespace quillmark::ui

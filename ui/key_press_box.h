@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "ui/textbox/text_box.h"
+
 #include <cstdint>
 #include <functional>
 
 namespace quillmark::ui {
 
-// A multi-line text box with a key-press event: the handler sees the code of
-// every key press that yields a character, and of every character an input
+// The input box: a text box with a key-press event. The handler sees the code
+// of every key press that yields a character, and of every character an input
 // method commits, before the box applies it.
-class KeyPressBox : public QPlainTextEdit {
+class KeyPressBox : public textbox::TextBox {
     Q_OBJECT
 
   public:

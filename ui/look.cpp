@@ -86,9 +86,6 @@ void lookOfTextBox(QWidget& widget) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Base, kBlack);
     palette.setColor(QPalette::Text, kGreen);
-    // The frame is drawn in a shade of the window colour: the standard one,
-    // so that the sunken border shows against the black panel.
-    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
     widget.setPalette(palette);
 }
 

@@ -109,14 +109,14 @@ xs_key Left Right Delete shift F2 ctrl+v
 tab && xs_key space # String To HEX
 tab
 check "keys H i Enter J o Backspace é 中 Ctrl+V give their codes" \
-    $'4869\n4AE94E2D16' "$(copied)"
+    $'4869\r\n4AE94E2D16' "$(copied)"
 back_tab && back_tab
-check "the input box holds the typed and the pasted text" $'Hi\nJé中zz' "$(copied)"
+check "the input box holds the typed and the pasted text" $'Hi\r\nJé中zz' "$(copied)"
 # Ctrl+A and Ctrl+C have just been pressed in inp: they record 1 and 3.
 tab && xs_key space
 tab
 check "Ctrl+A and Ctrl+C in the input box record 1 and 3" \
-    $'4869\n4AE94E2D1613' "$(copied)"
+    $'4869\r\n4AE94E2D1613' "$(copied)"
 
 # Clear Form empties both boxes and the recording; the decoder then reads only
 # what is typed afterwards, and the recording holds the digits' own codes.

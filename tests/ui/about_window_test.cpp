@@ -11,9 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QEventLoop>
-#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
@@ -147,7 +145,7 @@ void AboutWindowTest::closingUnloadsAndAboutLoadsAgain() {
     QVERIFY(again);
     QVERIFY(again->isVisible());
     QCOMPARE(visibleAboutWindows(), 1);
-    QVERIFY(!again->Text1->textCursor().hasSelection()); // a fresh window
+    QVERIFY(!again->Text1->hasSelection()); // a fresh window
     QCOMPARE(textOf(*again->Text1), quillmark::ui::toQString(quillmark::ui::aboutText()));
     // The load handler copied the main window's icon, not the application's.
     QCOMPARE(again->windowIcon().cacheKey(), form->windowIcon().cacheKey());
@@ -157,27 +155,30 @@ void AboutWindowTest::closingUnloadsAndAboutLoadsAgain() {
 void AboutWindowTest::wholeTextVisibleAtOnce() {
     Form2* about = openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(about));
-    QPlainTextEdit* box = about->Text1;
-    QCOMPARE(box->document()->blockCount(), 16); // the last line end opens an empty line
+    quillmark::textbox::TextBox* box = about->Text1;
+    const QString text = box->text();
+    QCOMPARE(box->topRowStart(), 0);
 
-    QTextBlock block = box->document()->firstBlock();
-    for (int line = 1; line <= 15; ++line, block = block.next()) {
-        QVERIFY(block.isValid());
-        QCOMPARE(block.layout()->lineCount(), 1);                // not wrapped
-        const QRect shown = box->cursorRect(QTextCursor(block)); // the line, in the box
-        QVERIFY2(shown.top() >= 0 && shown.bottom() < box->viewport()->height(),
+    // Each of the 15 lines is one row (not wrapped), and all of them are in view.
+    qsizetype lineStart = 0;
+    for (int line = 1; line <= 15; ++line) {
+        const qsizetype lineEnd = text.indexOf(u"\r\n"_s, lineStart);
+        QVERIFY(lineEnd >= 0);
+        QCOMPARE(box->rowStartOf(lineEnd), lineStart); // not wrapped
+        const QRect shown = box->characterRect(lineEnd);
+        QVERIFY2(!shown.isNull() && shown.top() >= 0 && shown.bottom() < box->height() &&
+                     shown.right() < box->textArea().right() + 1,
                  qPrintable(u"line %1 ends at %2, the box shows %3 px"_s.arg(line)
                                 .arg(shown.bottom())
-                                .arg(box->viewport()->height())));
-        QVERIFY(block.layout()->lineAt(0).naturalTextWidth() <= box->viewport()->width());
+                                .arg(box->height())));
+        lineStart = lineEnd + 2;
     }
-    QCOMPARE(box->verticalScrollBar()->value(), 0);
-    QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(lineStart, text.size());
 }
 
 void AboutWindowTest::textIsReadOnlyButCopyable() {
     Form2* about = openAbout();
-    QPlainTextEdit* box = about->Text1;
+    quillmark::textbox::TextBox* box = about->Text1;
     QVERIFY(box->focusPolicy() & Qt::TabFocus);
     QGuiApplication::clipboard()->setText(u"pasted"_s);
 
@@ -186,9 +187,8 @@ void AboutWindowTest::textIsReadOnlyButCopyable() {
     QCOMPARE(textOf(*box), quillmark::ui::toQString(quillmark::ui::aboutText()));
 
     typeKeys(box, {u"<Ctrl+A>"_s, u"<Ctrl+C>"_s});
-    QString expected = quillmark::ui::toQString(quillmark::ui::aboutText());
-    expected.replace(u"\r\n"_s, u"\n"_s);
-    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             quillmark::ui::toQString(quillmark::ui::aboutText()));
 }
 
 void AboutWindowTest::exitEndsEverything() {

@@ -1,10 +1,13 @@
 // Text crossing between the boxes and the converter.
 #include "ui/box_text.h"
+#include "ui/textbox/text_box.h"
 
-#include <QPlainTextEdit>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 using namespace quillmark::ui;
+using quillmark::textbox::TextBox;
 
 class BoxTextTest : public QObject {
     Q_OBJECT
@@ -12,56 +15,51 @@ class BoxTextTest : public QObject {
   private Q_SLOTS:
     void writeThenRead_data();
     void writeThenRead();
-    void typedLineBreaksReadAsCrLf();
+    void typedAndPastedLineBreaksReadAsCrLf();
     void emptiness();
 };
 
 void BoxTextTest::writeThenRead_data() {
     QTest::addColumn<QString>("written");
-    QTest::addColumn<QString>("read");
-    QTest::addColumn<int>("blocks");
 
-    QTest::newRow("empty") << QString() << QString() << 1;
-    QTest::newRow("one line") << QStringLiteral("4869") << QStringLiteral("4869") << 1;
-    QTest::newRow("CR LF is one line break")
-        << QStringLiteral("48 69\r\n 4A") << QStringLiteral("48 69\r\n 4A") << 2;
-    QTest::newRow("lone LF") << QStringLiteral("A\n") << QStringLiteral("A\r\n") << 2;
-    QTest::newRow("lone CR") << QStringLiteral("A\rB") << QStringLiteral("A\r\nB") << 2;
-    QTest::newRow("CR CR LF") << QStringLiteral("A\r\r\nB") << QStringLiteral("A\r\n\r\nB") << 3;
-    QTest::newRow("trailing line break") << QStringLiteral("x\r\n") << QStringLiteral("x\r\n") << 2;
-    QTest::newRow("lone CR at the end") << QStringLiteral("A\r") << QStringLiteral("A\r\n") << 2;
-    QTest::newRow("line breaks only")
-        << QStringLiteral("\r\n\n\r") << QStringLiteral("\r\n\r\n\r\n") << 4;
-    QTest::newRow("no-break space stays")
-        << QStringLiteral("a\u00A0b") << QStringLiteral("a\u00A0b") << 1;
-    QTest::newRow("tab, DEL, C1 control and BOM stay")
-        << QStringLiteral("\t\x7f\u0081\uFEFFz") << QStringLiteral("\t\x7f\u0081\uFEFFz") << 1;
-    QTest::newRow("surrogate pair stays")
-        << QString::fromUtf16(u"\U0001F600") << QString::fromUtf16(u"\U0001F600") << 1;
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one line") << QStringLiteral("4869");
+    QTest::newRow("CR LF") << QStringLiteral("48 69\r\n 4A");
+    QTest::newRow("lone LF") << QStringLiteral("A\n");
+    QTest::newRow("lone CR") << QStringLiteral("A\rB");
+    QTest::newRow("CR CR LF") << QStringLiteral("A\r\r\nB");
+    QTest::newRow("line breaks only") << QStringLiteral("\r\n\n\r");
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b");
+    QTest::newRow("tab, DEL, C1 control and BOM") << QStringLiteral("\t\x7f\u0081\uFEFFz");
+    QTest::newRow("surrogate pair") << QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c");
+    QTest::newRow("NUL, U+FFFF, lone surrogates")
+        << QString::fromUtf16(u"\u0000x\uFFFF") + QChar(0xD800) + QChar(0xDC00).unicode() +
+               QStringLiteral("y") + QChar(0xDFFF);
 }
 
 void BoxTextTest::writeThenRead() {
     QFETCH(QString, written);
-    QFETCH(QString, read);
-    QFETCH(int, blocks);
 
-    QPlainTextEdit box;
+    TextBox box;
     setBoxText(box, toU16String(written));
-    QCOMPARE(box.blockCount(), blocks);
-    QCOMPARE(toQString(boxText(box)), read);
+    QCOMPARE(toQString(boxText(box)), written); // unit for unit, whatever the units
 }
 
-void BoxTextTest::typedLineBreaksReadAsCrLf() {
-    QPlainTextEdit box;
+void BoxTextTest::typedAndPastedLineBreaksReadAsCrLf() {
+    TextBox box;
     QTest::keyClicks(&box, QStringLiteral("ab"));
     QTest::keyClick(&box, Qt::Key_Return);
-    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(&box, QStringLiteral("c"));
-    QCOMPARE(toQString(boxText(box)), QStringLiteral("ab\r\n\r\nc"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\n2\r3\r\n4\u00A0"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(toQString(boxText(box)), QStringLiteral("ab\r\n\r\n\r\nc1\r\n2\r\n3\r\n4\u00A0"));
 }
 
 void BoxTextTest::emptiness() {
-    QPlainTextEdit box;
+    TextBox box;
     QVERIFY(boxIsEmpty(box));
     setBoxText(box, u"\r\n");
     QVERIFY(!boxIsEmpty(box)); // a line break is text

@@ -88,7 +88,7 @@ class HostilePasteTest : public QObject {
 // then empties everything and the next key starts a fresh recording.
 void HostilePasteTest::stillAnswersKeys(const QString& inpBefore) {
     const QString recorded = recordingOf(*form);
-    form->inp->moveCursor(QTextCursor::End);
+    form->inp->setCursorPosition(form->inp->length());
     typeKeys(form->inp, {u"Z"_s});
     QCOMPARE(recordingOf(*form), recorded + u"5A"_s);
     QVERIFY(sameText(quillmark::ui::boxText(*form->inp),

@@ -9,7 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPlainTextEdit>
+#include "ui/textbox/text_box.h"
 #include <QTest>
 #include <string>
 
@@ -32,8 +32,8 @@ inline void pasteWithCtrlV(QWidget* box, const QString& text) {
 
 // Whether a box paints some of its green text: the box lays its text out and
 // draws it without failing.
-inline bool drawsText(const QPlainTextEdit& box) {
-    const QImage shown = box.viewport()->grab().toImage();
+inline bool drawsText(textbox::TextBox& box) {
+    const QImage shown = box.grab().toImage();
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const QColor pixel = shown.pixelColor(x, y);

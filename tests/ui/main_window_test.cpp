@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 
 using namespace quillmark::testing;
@@ -165,7 +164,7 @@ void MainWindowTest::typingThenStringToHex() {
 
     QTest::mouseClick(form->convert, Qt::LeftButton);
     QCOMPARE(textOf(*form->out), crlf(shown));
-    QCOMPARE(form->out->blockCount(), int(shown.count(u'\n')) + 1);
+    QCOMPARE(form->out->lineCount(), shown.count(u'\n') + 1);
 }
 
 void MainWindowTest::inputMethodTextIsRecorded() {
@@ -194,7 +193,7 @@ void MainWindowTest::hexToString_data() {
     QTest::newRow("line break cut in the middle") << L{u"4"_s, u"<Return>"_s, u"869"_s} << u"i"_s;
     QTest::newRow("code page characters, no-break space kept")
         << L{u"80A0B7"_s} << u"\u20AC\u00A0\u00B7"_s;
-    QTest::newRow("decoded line feed is a line break") << L{u"41A"_s} << u"A\r\n"_s;
+    QTest::newRow("decoded line feed stays a lone LF") << L{u"41A"_s} << u"A\n"_s;
     QTest::newRow("beyond B7") << L{u"E9C0FF"_s} << QString();
 }
 
@@ -323,13 +322,13 @@ void MainWindowTest::outIsReadOnlyButCopyable() {
     QCOMPARE(recordingOf(*form), u"4869\u00A64A"_s); // keys in `out` are not recorded
 
     typeKeys(form->out, {u"<Ctrl+A>"_s, u"<Ctrl+C>"_s});
-    QCOMPARE(QGuiApplication::clipboard()->text(), u"4869\n4A"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"4869\r\n4A"_s); // exactly as shown
 
     // A double click selects a word, as in any text.
-    const QRect lineStart = form->out->cursorRect(QTextCursor(form->out->document()->firstBlock()));
-    QTest::mouseDClick(form->out->viewport(), Qt::LeftButton, Qt::NoModifier,
+    const QRect lineStart = form->out->characterRect(0);
+    QTest::mouseDClick(form->out, Qt::LeftButton, Qt::NoModifier,
                        lineStart.center() + QPoint(8, 0));
-    QCOMPARE(form->out->textCursor().selectedText(), u"4869"_s);
+    QCOMPARE(form->out->selectedText(), u"4869"_s);
 }
 
 void MainWindowTest::tabOrder() {

@@ -2,10 +2,10 @@
 
 #include "ui/box_text.h"
 #include "ui/form1.h"
+#include "ui/textbox/text_box.h"
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
 #include <memory>
@@ -18,7 +18,7 @@ inline QString crlf(QString text) {
 }
 
 // The text of a box as the converter reads it.
-inline QString textOf(const QPlainTextEdit& box) {
+inline QString textOf(const textbox::TextBox& box) {
     return ui::toQString(ui::boxText(box));
 }
 

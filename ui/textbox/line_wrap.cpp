@@ -1,0 +1,129 @@
+#include "ui/textbox/line_wrap.h"
+
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace quillmark::textbox {
+
+Advances::Advances(const QFont& font) : font_(font), bmp_(0x10000, -1.0f) {
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        const QChar ch(unit);
+        ascii_[unit] = of(QStringView(&ch, 1), 0);
+    }
+}
+
+float Advances::measure(char32_t codePoint) {
+    const QFontMetricsF metrics(font_);
+    const QString character = QString::fromUcs4(&codePoint, 1);
+    return static_cast<float>(metrics.horizontalAdvance(character));
+}
+
+float Advances::of(QStringView text, qsizetype pos) {
+    const QChar unit = text[pos];
+    if (unit.isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate()) {
+        const char32_t code = QChar::surrogateToUcs4(unit, text[pos + 1]);
+        auto it = astral_.find(code);
+        if (it == astral_.end()) {
+            it = astral_.emplace(code, measure(code)).first;
+        }
+        return it->second;
+    }
+    if (unit.isLowSurrogate() && pos > 0 && text[pos - 1].isHighSurrogate()) {
+        return 0;
+    }
+    float& width = bmp_[unit.unicode()];
+    if (width < 0) {
+        width = unit.isSurrogate() ? static_cast<float>(QFontMetricsF(font_).horizontalAdvance(unit))
+                                   : measure(unit.unicode());
+    }
+    return width;
+}
+
+namespace {
+
+// A window of the text around a row, wide enough for the break rules that
+// look at the neighbours of a position.
+constexpr qsizetype kContext = 16;
+
+bool isSpaceUnit(QChar unit) {
+    return unit == u' ' || (unit.isSpace() && unit != QChar::Nbsp && !isForcedBreak(unit.unicode()));
+}
+
+qsizetype lastBoundary(QTextBoundaryFinder::BoundaryType type, QStringView text, qsizetype start,
+                       qsizetype limit, bool breakOpportunity) {
+    // The last boundary b with start < b <= limit, or start if there is none.
+    const qsizetype from = std::max<qsizetype>(0, start - kContext);
+    const qsizetype to = std::min(text.size(), limit + kContext);
+    QTextBoundaryFinder finder(type, text.sliced(from, to - from));
+    finder.setPosition(limit - from);
+    qsizetype at = finder.isAtBoundary() ? limit - from : finder.toPreviousBoundary();
+    while (at > start - from) {
+        if (!breakOpportunity ||
+            (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)) {
+            return at + from;
+        }
+        at = finder.toPreviousBoundary();
+    }
+    return start;
+}
+
+qsizetype nextGraphemeBoundary(QStringView text, qsizetype pos) {
+    const qsizetype to = std::min(text.size(), pos + kContext);
+    const qsizetype from = std::max<qsizetype>(0, pos - kContext);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.sliced(from, to - from));
+    finder.setPosition(pos - from);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? to : next + from;
+}
+
+} // namespace
+
+bool isGraphemeBoundary(QStringView text, qsizetype pos) {
+    if (pos <= 0 || pos >= text.size()) {
+        return true;
+    }
+    if (text[pos].unicode() < 0x80 && text[pos - 1].unicode() < 0x80) {
+        return !(text[pos - 1] == u'\r' && text[pos] == u'\n');
+    }
+    return lastBoundary(QTextBoundaryFinder::Grapheme, text, pos - 1, pos, false) == pos;
+}
+
+qsizetype rowBreak(QStringView text, qsizetype start, qsizetype overflow, bool simple) {
+    // Spaces that do not fit hang past the edge; the row ends after them.
+    if (isSpaceUnit(text[overflow])) {
+        qsizetype end = overflow;
+        while (end < text.size() && isSpaceUnit(text[end])) {
+            ++end;
+        }
+        if (end == text.size() || (simple && isSimpleUnit(text[end].unicode()))) {
+            return end;
+        }
+        const qsizetype opportunity =
+            lastBoundary(QTextBoundaryFinder::Line, text, start, end, true);
+        if (opportunity > start) {
+            return opportunity;
+        }
+    }
+    if (simple && overflow + 1 < text.size() && !isSimpleUnit(text[overflow + 1].unicode())) {
+        simple = false; // the unit after may forbid a break before it
+    }
+    if (simple) {
+        // Letters, digits and spaces: a row may break only after a space.
+        for (qsizetype at = overflow; at > start; --at) {
+            if (text[at - 1] == u' ' && text[at] != u' ') {
+                return at;
+            }
+        }
+        return overflow; // every position between two of them is a cluster boundary
+    }
+    const qsizetype opportunity =
+        lastBoundary(QTextBoundaryFinder::Line, text, start, overflow, true);
+    if (opportunity > start) {
+        return opportunity;
+    }
+    const qsizetype anywhere = lastBoundary(QTextBoundaryFinder::Grapheme, text, start, overflow, false);
+    return anywhere > start ? anywhere : nextGraphemeBoundary(text, start);
+}
+
+} // namespace quillmark::textbox

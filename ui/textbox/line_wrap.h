@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QFont>
+#include <cmath>
+#include <QStringView>
+#include <unordered_map>
+#include <vector>
+
+namespace quillmark::textbox {
+
+// The width of every character of a font, found once and kept: what a very
+// long line is measured with.
+class Advances {
+  public:
+    explicit Advances(const QFont& font);
+
+    // The advance of the character at `pos` (a surrogate pair counts at its
+    // first unit, its second unit is 0 wide).
+    float of(QStringView text, qsizetype pos);
+    float ascii(char16_t unit) { return ascii_[unit]; }
+
+  private:
+    float measure(char32_t codePoint);
+
+    QFont font_;
+    float ascii_[0x80];
+    std::vector<float> bmp_; // < 0 for not measured yet
+    std::unordered_map<char32_t, float> astral_;
+};
+
+// Where a line of text wraps into rows of `width` pixels, by the rule of
+// QTextOption::WrapAtWordBoundaryOrAnywhere: at the last break opportunity
+// that fits, spaces at the end of a row hanging past its edge; anywhere
+// (between two grapheme clusters) inside a word longer than the row. Each
+// row holds at least one grapheme cluster.
+//
+// Appends the start of every row after the first to `starts`, beginning the
+// search at `from` (a row start). Stops early when `resync` says a row start
+// found is one the caller already knows the rest from.
+struct WrapRequest {
+    QStringView text;
+    qreal width = 0;
+    qreal tabStop = 80;
+};
+// Whether a position may end a row when the text has to break inside a
+// word: not inside a surrogate pair or a grapheme cluster.
+bool isGraphemeBoundary(QStringView text, qsizetype pos);
+
+// The row break for a row that starts at `start` and whose unit at `overflow`
+// no longer fits.
+qsizetype rowBreak(QStringView text, qsizetype start, qsizetype overflow, bool simple);
+
+inline bool isSimpleUnit(char16_t unit) {
+    return (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z') ||
+           (unit >= u'a' && unit <= u'z') || unit == u' ';
+}
+
+inline bool isForcedBreak(char16_t unit) {
+    return unit == 0x2028 || unit == 0x2029;
+}
+
+// Returns true when the text's end was reached, false when `stop` ended the
+// search first.
+template <typename Stop>
+bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
+              std::vector<qsizetype>& starts, const Stop& stop) {
+    const QStringView text = request.text;
+    const QChar* units = text.data();
+    const qsizetype size = text.size();
+    const qreal width = request.width;
+    qsizetype start = from;
+    while (start < size) {
+        qreal x = 0;
+        qsizetype at = start;
+        bool simple = true;
+        bool forced = false;
+        qsizetype afterSpace = -1; // the last start of a word after a space, in simple text
+        while (at < size) {
+            const char16_t unit = units[at].unicode();
+            qreal advance;
+            if (unit < 0x80 && unit != u'\t') {
+                advance = advances.ascii(unit);
+                if (isSimpleUnit(unit)) {
+                    if (unit != u' ' && at > start && units[at - 1] == u' ') {
+                        afterSpace = at;
+                    }
+                } else {
+                    simple = false;
+                }
+            } else if (isForcedBreak(unit)) {
+                ++at;
+                forced = true;
+                break;
+            } else if (unit == u'\t') {
+                advance = (std::floor(x / request.tabStop) + 1) * request.tabStop - x;
+                simple = false;
+            } else {
+                advance = advances.of(text, at);
+                simple = false;
+            }
+            if (x + advance > width && at > start) {
+                break;
+            }
+            x += advance;
+            ++at;
+        }
+        if (at >= size && !forced) {
+            return true;
+        }
+        qsizetype next = at;
+        if (!forced) {
+            if (simple && units[at] != u' ' && at + 1 < size &&
+                isSimpleUnit(units[at + 1].unicode()) && isSimpleUnit(units[at].unicode())) {
+                // Letters, digits and spaces: a row breaks after its last space,
+                // or anywhere in a word longer than the row.
+                next = afterSpace > start ? afterSpace : at;
+            } else {
+                next = rowBreak(text, start, at, simple);
+            }
+        }
+        if (next >= size) {
+            return true; // only spaces were left: they hang at the end of this row
+        }
+        starts.push_back(next);
+        if (stop(next)) {
+            return false;
+        }
+        start = next;
+    }
+    return true;
+}
+
+} // namespace quillmark::textbox

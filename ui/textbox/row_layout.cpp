@@ -1,0 +1,319 @@
+#include "ui/textbox/row_layout.h"
+
+#include <QTextOption>
+#include <algorithm>
+
+namespace quillmark::textbox {
+
+namespace {
+constexpr qsizetype kKeptLayouts = 256; // lines laid out whole, kept for painting
+constexpr std::size_t kKeptRowShapes = 64;
+
+QTextOption rowOption(QTextOption::WrapMode mode) {
+    QTextOption option;
+    option.setWrapMode(mode);
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    return option;
+}
+} // namespace
+
+RowLayout::RowLayout(const TextStore& store) : store_(store) {
+    setFont(font_);
+}
+
+void RowLayout::setFont(const QFont& font) {
+    font_ = font;
+    advances_ = std::make_unique<Advances>(font_);
+    // The height of a row, as QTextLayout gives it to a line of this font
+    // with its leading.
+    QTextLayout probe(QStringLiteral("X"), font_);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1000);
+    probe.endLayout();
+    rowHeight_ = line.height();
+    invalidateAll();
+}
+
+void RowLayout::setWidth(qreal width) {
+    if (width != width_) {
+        width_ = width;
+        invalidateAll();
+    }
+}
+
+void RowLayout::invalidateAll() {
+    lines_.clear();
+    lines_.resize(static_cast<std::size_t>(store_.lineCount()));
+    liveLayouts_ = 0;
+    rowShapes_.clear();
+}
+
+void RowLayout::reset() {
+    invalidateAll();
+}
+
+RowLayout::Entry& RowLayout::entry(qsizetype line) {
+    Entry& found = lines_[static_cast<std::size_t>(line)];
+    if (found.starts.empty() || (store_.lineLength(line) <= kExactLimit && !found.layout)) {
+        layOut(line, found);
+    }
+    found.used = ++clock_;
+    return found;
+}
+
+std::unique_ptr<QTextLayout> RowLayout::exactLayout(QStringView text,
+                                                    std::vector<qsizetype>* starts) {
+    auto layout = std::make_unique<QTextLayout>(text.toString(), font_);
+    layout->setTextOption(rowOption(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    for (qsizetype row = 0;; ++row) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width_);
+        line.setPosition(QPointF(0, static_cast<qreal>(row) * rowHeight_));
+        if (starts) {
+            starts->push_back(line.textStart());
+        }
+    }
+    layout->endLayout();
+    return layout;
+}
+
+void RowLayout::layOut(qsizetype line, Entry& found) {
+    const QStringView text = store_.lineText(line);
+    found.starts.clear();
+    if (found.layout) {
+        found.layout.reset();
+        --liveLayouts_;
+    }
+    if (text.size() <= kExactLimit) {
+        found.layout = exactLayout(text, &found.starts);
+        if (++liveLayouts_ > kKeptLayouts) {
+            forgetOldLayouts();
+        }
+        return;
+    }
+    found.starts.push_back(0);
+    found.complete = false;
+}
+
+template <typename Stop> void RowLayout::wrapOn(qsizetype line, Entry& found, const Stop& stop) {
+    if (found.complete) {
+        return;
+    }
+    found.complete = wrapRows(WrapRequest{store_.lineText(line), width_}, *advances_,
+                              found.starts.back(), found.starts, stop);
+}
+
+qsizetype RowLayout::knownRows(qsizetype line, Entry& found, qsizetype count) {
+    if (static_cast<qsizetype>(found.starts.size()) < count) {
+        wrapOn(line, found, [&](qsizetype) {
+            return static_cast<qsizetype>(found.starts.size()) >= count;
+        });
+    }
+    return static_cast<qsizetype>(found.starts.size());
+}
+
+void RowLayout::rowsPast(qsizetype line, Entry& found, qsizetype rel) {
+    if (found.starts.back() <= rel) {
+        wrapOn(line, found, [rel](qsizetype start) { return start > rel; });
+    }
+}
+
+void RowLayout::forgetOldLayouts() {
+    // Keep the half used last.
+    const quint64 keepFrom = clock_ > kKeptLayouts / 2 ? clock_ - kKeptLayouts / 2 : 0;
+    for (Entry& kept : lines_) {
+        if (kept.layout && kept.used < keepFrom) {
+            kept.layout.reset();
+            --liveLayouts_;
+        }
+    }
+}
+
+void RowLayout::replaced(const TextStore::Change& change, qsizetype pos, qsizetype removed,
+                         qsizetype inserted) {
+    rowShapes_.clear();
+    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(change.firstLine);
+    if (change.oldLines == 1 && change.newLines == 1) {
+        Entry& kept = *first;
+        const qsizetype length = store_.lineLength(change.firstLine);
+        const bool wasLong = !kept.starts.empty() && !kept.layout;
+        if (wasLong && length > kExactLimit) {
+            rewrapLong(change.firstLine, kept, pos - store_.lineStart(change.firstLine), removed,
+                       inserted);
+            return;
+        }
+        if (kept.layout) {
+            --liveLayouts_;
+        }
+        kept = Entry{};
+        return;
+    }
+    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(change.oldLines); ++it) {
+        if (it->layout) {
+            --liveLayouts_;
+        }
+    }
+    lines_.erase(first, first + static_cast<std::ptrdiff_t>(change.oldLines));
+    std::vector<Entry> fresh(static_cast<std::size_t>(change.newLines));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(change.firstLine),
+                  std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+}
+
+void RowLayout::rewrapLong(qsizetype line, Entry& found, qsizetype rel, qsizetype removed,
+                           qsizetype inserted) {
+    // Rows before the one two above the change keep their places.
+    std::vector<qsizetype> old = std::move(found.starts);
+    const bool wasComplete = found.complete;
+    const auto touched = std::upper_bound(old.begin(), old.end(), rel) - old.begin() - 1;
+    const auto begin = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, touched - 2));
+    found.starts.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(begin) + 1);
+    found.complete = false;
+    if (!wasComplete && begin + 3 >= old.size()) {
+        return; // the change lies past the rows found so far
+    }
+
+    // Wrap on until a row start meets an old one (moved by the change), for
+    // a few rows at most; past that, the rest is found when it is asked for.
+    constexpr std::size_t kRowsToMeet = 64;
+    const qsizetype delta = inserted - removed;
+    const qsizetype changeEnd = rel + inserted;
+    std::size_t metAt = old.size();
+    std::size_t tried = 0;
+    wrapOn(line, found, [&](qsizetype start) {
+        if (start <= changeEnd) {
+            return false;
+        }
+        const auto it = std::lower_bound(old.begin() + static_cast<std::ptrdiff_t>(begin),
+                                         old.end(), start - delta);
+        if (it != old.end() && *it == start - delta && *it > rel + removed) {
+            metAt = static_cast<std::size_t>(it - old.begin());
+            return true;
+        }
+        return ++tried >= kRowsToMeet;
+    });
+    if (metAt < old.size()) {
+        for (std::size_t i = metAt + 1; i < old.size(); ++i) {
+            found.starts.push_back(old[i] + delta);
+        }
+        found.complete = wasComplete;
+    }
+}
+
+qsizetype RowLayout::rowCount(qsizetype line) {
+    Entry& found = entry(line);
+    if (!found.layout) {
+        wrapOn(line, found, [](qsizetype) { return false; });
+    }
+    return static_cast<qsizetype>(found.starts.size());
+}
+
+qsizetype RowLayout::rowStart(Row row) {
+    Entry& found = entry(row.line);
+    const qsizetype known = knownRows(row.line, found, row.row + 1);
+    const auto at = static_cast<std::size_t>(std::min(row.row, known - 1));
+    return store_.lineStart(row.line) + found.starts[at];
+}
+
+qsizetype RowLayout::rowEnd(Row row) {
+    Entry& found = entry(row.line);
+    const auto next = static_cast<std::size_t>(row.row + 1);
+    if (knownRows(row.line, found, row.row + 2) > row.row + 1) {
+        return store_.lineStart(row.line) + found.starts[next];
+    }
+    return store_.lineEnd(row.line);
+}
+
+Row RowLayout::rowOf(qsizetype pos) {
+    Row row;
+    row.line = store_.lineOf(pos);
+    Entry& found = entry(row.line);
+    const qsizetype rel = std::min(pos, store_.lineEnd(row.line)) - store_.lineStart(row.line);
+    if (!found.layout) {
+        rowsPast(row.line, found, rel);
+    }
+    row.row = std::upper_bound(found.starts.begin(), found.starts.end(), rel) -
+              found.starts.begin() - 1;
+    return row;
+}
+
+Row RowLayout::lastRow() {
+    const qsizetype line = store_.lineCount() - 1;
+    return Row{line, rowCount(line) - 1};
+}
+
+qsizetype RowLayout::move(Row& row, qsizetype count) {
+    qsizetype moved = 0;
+    while (count > 0) {
+        Entry& found = entry(row.line);
+        const qsizetype rows = knownRows(row.line, found, row.row + count + 1);
+        const qsizetype step = std::min(count, rows - 1 - row.row);
+        row.row += step;
+        moved += step;
+        count -= step;
+        if (count == 0 || row.line + 1 >= store_.lineCount()) {
+            break;
+        }
+        ++row.line;
+        row.row = 0;
+        ++moved;
+        --count;
+    }
+    while (count < 0) {
+        const qsizetype step = std::min(-count, row.row);
+        row.row -= step;
+        moved += step;
+        count += step;
+        if (count == 0 || row.line == 0) {
+            break;
+        }
+        --row.line;
+        row.row = rowCount(row.line) - 1;
+        ++moved;
+        ++count;
+    }
+    return moved;
+}
+
+RowLayout::Shape RowLayout::shape(Row row) {
+    Entry& found = entry(row.line);
+    const qsizetype lineStart = store_.lineStart(row.line);
+    if (found.layout) {
+        return Shape{found.layout.get(), found.layout->lineAt(static_cast<int>(row.row)), lineStart,
+                     true};
+    }
+    for (RowShape& kept : rowShapes_) {
+        if (kept.row == row) {
+            return Shape{kept.layout.get(), kept.layout->lineAt(0), rowStart(row), false};
+        }
+    }
+    const qsizetype start = rowStart(row);
+    const qsizetype end = rowEnd(row);
+    auto layout = std::make_unique<QTextLayout>(store_.view(start, end).toString(), font_);
+    layout->setTextOption(rowOption(QTextOption::NoWrap));
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(width_);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    if (rowShapes_.size() < kKeptRowShapes) {
+        rowShapes_.push_back(RowShape{row, std::move(layout)});
+        const RowShape& kept = rowShapes_.back();
+        return Shape{kept.layout.get(), kept.layout->lineAt(0), start, false};
+    }
+    RowShape& slot = rowShapes_[nextRowShape_];
+    nextRowShape_ = (nextRowShape_ + 1) % kKeptRowShapes;
+    slot = RowShape{row, std::move(layout)};
+    return Shape{slot.layout.get(), slot.layout->lineAt(0), start, false};
+}
+
+} // namespace quillmark::textbox

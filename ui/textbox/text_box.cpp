@@ -1,0 +1,761 @@
+#include "ui/textbox/text_box.h"
+
+#include "ui/textbox/edit_command.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QUndoStack>
+#include <cmath>
+
+namespace quillmark::textbox {
+
+namespace {
+constexpr int kFrame = 1;  // the border, in pixels
+constexpr int kMargin = 4; // between the border and the text, as in Qt's text boxes
+const QColor kBorder{0xB8, 0xB8, 0xB8};
+} // namespace
+
+TextBox::TextBox(QWidget* parent)
+    : QWidget(parent), rows_(store_), undo_(std::make_unique<QUndoStack>()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
+    rows_.setFont(font());
+    rows_.setWidth(textArea().width());
+    connect(undo_.get(), &QUndoStack::canUndoChanged, this, &TextBox::undoAvailable);
+    connect(undo_.get(), &QUndoStack::canRedoChanged, this, &TextBox::redoAvailable);
+}
+
+TextBox::~TextBox() = default;
+
+QString TextBox::textRange(qsizetype from, qsizetype to) const {
+    from = std::clamp<qsizetype>(from, 0, length());
+    to = std::clamp<qsizetype>(to, from, length());
+    return store_.view(from, to).toString();
+}
+
+QString TextBox::selectedText() const {
+    return textRange(selectionStart(), selectionEnd());
+}
+
+void TextBox::setText(QString text) {
+    const qsizetype oldLength = length();
+    QString oldText;
+    if (QAccessible::isActive()) {
+        oldText = store_.text();
+    }
+    undo_->clear();
+    store_.setText(std::move(text));
+    rows_.reset();
+    top_ = Row{};
+    cursor_ = anchor_ = 0;
+    preferredX_ = -1;
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, oldText, store_.text());
+        QAccessible::updateAccessibility(&event);
+    }
+    Q_EMIT contentsChange(0, oldLength, length());
+    Q_EMIT textChanged();
+    Q_EMIT cursorPositionChanged();
+    updateMicroFocus();
+    update();
+}
+
+void TextBox::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.readOnly = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    update();
+}
+
+// Edits.
+
+void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inserted) {
+    const qsizetype topPos = rows_.rowStart(top_);
+    QString removedText;
+    const bool accessible = QAccessible::isActive();
+    if (accessible && removed > 0) {
+        removedText = store_.view(pos, pos + removed).toString();
+    }
+
+    const TextStore::Change change = store_.replace(pos, removed, inserted);
+    rows_.replaced(change, pos, removed, inserted.size());
+
+    const qsizetype delta = inserted.size() - removed;
+    const auto shifted = [&](qsizetype at) {
+        if (at >= pos + removed) {
+            return at + delta;
+        }
+        return at > pos ? pos : at;
+    };
+    cursor_ = shifted(cursor_);
+    anchor_ = shifted(anchor_);
+    top_ = rows_.rowOf(shifted(topPos));
+
+    if (accessible) {
+        if (removed > 0 && !inserted.isEmpty()) {
+            QAccessibleTextUpdateEvent event(this, static_cast<int>(pos), removedText, inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (removed > 0) {
+            QAccessibleTextRemoveEvent event(this, static_cast<int>(pos), removedText);
+            QAccessible::updateAccessibility(&event);
+        } else if (!inserted.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, static_cast<int>(pos), inserted);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    Q_EMIT contentsChange(pos, removed, inserted.size());
+    Q_EMIT textChanged();
+    update();
+}
+
+void TextBox::pushEdit(qsizetype pos, qsizetype removed, QString inserted, int mergeKind) {
+    if (readOnly_ || (removed == 0 && inserted.isEmpty())) {
+        return;
+    }
+    const qsizetype oldCursor = cursor_;
+    const qsizetype oldAnchor = anchor_;
+    undo_->push(new EditCommand(*this, pos, store_.view(pos, pos + removed).toString(),
+                                std::move(inserted), static_cast<EditCommand::Kind>(mergeKind)));
+    preferredX_ = -1;
+    announceSelection(oldCursor, oldAnchor);
+    ensureCursorVisible();
+}
+
+void TextBox::insertText(const QString& text) {
+    pushEdit(selectionStart(), selectionEnd() - selectionStart(), withCrLfBreaks(text),
+             EditCommand::kOther);
+}
+
+void TextBox::replaceRange(qsizetype from, qsizetype to, const QString& text) {
+    from = std::clamp<qsizetype>(from, 0, length());
+    to = std::clamp<qsizetype>(to, from, length());
+    pushEdit(from, to - from, withCrLfBreaks(text), EditCommand::kOther);
+}
+
+void TextBox::deleteSelection() {
+    if (hasSelection()) {
+        pushEdit(selectionStart(), selectionEnd() - selectionStart(), QString(),
+                 EditCommand::kOther);
+    }
+}
+
+bool TextBox::isUndoAvailable() const {
+    return !readOnly_ && undo_->canUndo();
+}
+
+bool TextBox::isRedoAvailable() const {
+    return !readOnly_ && undo_->canRedo();
+}
+
+void TextBox::undo() {
+    if (isUndoAvailable()) {
+        const qsizetype oldCursor = cursor_;
+        const qsizetype oldAnchor = anchor_;
+        undo_->undo();
+        announceSelection(oldCursor, oldAnchor);
+        ensureCursorVisible();
+    }
+}
+
+void TextBox::redo() {
+    if (isRedoAvailable()) {
+        const qsizetype oldCursor = cursor_;
+        const qsizetype oldAnchor = anchor_;
+        undo_->redo();
+        announceSelection(oldCursor, oldAnchor);
+        ensureCursorVisible();
+    }
+}
+
+// Caret and selection.
+
+void TextBox::setSelection(qsizetype anchor, qsizetype position) {
+    const auto settle = [this](qsizetype at) {
+        at = std::clamp<qsizetype>(at, 0, length());
+        if (store_.insideLineBreak(at)) {
+            --at;
+        } else if (at > 0 && at < length() && store_.at(at).isLowSurrogate() &&
+                   store_.at(at - 1).isHighSurrogate()) {
+            --at;
+        }
+        return at;
+    };
+    const qsizetype oldCursor = cursor_;
+    const qsizetype oldAnchor = anchor_;
+    anchor_ = settle(anchor);
+    cursor_ = settle(position);
+    announceSelection(oldCursor, oldAnchor);
+}
+
+void TextBox::announceSelection(qsizetype oldCursor, qsizetype oldAnchor) {
+    const bool selectionMoved = (oldCursor != oldAnchor || cursor_ != anchor_) &&
+                                (std::min(oldCursor, oldAnchor) != selectionStart() ||
+                                 std::max(oldCursor, oldAnchor) != selectionEnd());
+    if (oldCursor == cursor_ && !selectionMoved) {
+        return;
+    }
+    if (QAccessible::isActive()) {
+        if (selectionMoved) {
+            QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()),
+                                                static_cast<int>(selectionEnd()));
+            event.setCursorPosition(static_cast<int>(cursor_));
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextCursorEvent event(this, static_cast<int>(cursor_));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    if (oldCursor != cursor_) {
+        Q_EMIT cursorPositionChanged();
+    }
+    if (selectionMoved) {
+        Q_EMIT selectionChanged();
+    }
+    restartBlinking();
+    updateMicroFocus();
+    update();
+}
+
+void TextBox::selectAll() {
+    setSelection(0, length());
+    setPrimarySelection();
+}
+
+void TextBox::clearSelection() {
+    setSelection(cursor_, cursor_);
+}
+
+void TextBox::moveCaret(qsizetype position, bool keepAnchor) {
+    setSelection(keepAnchor ? anchor_ : position, position);
+    ensureCursorVisible();
+}
+
+// Caret stops and words.
+
+qsizetype TextBox::nextCaretStop(qsizetype pos) const {
+    if (pos >= length()) {
+        return length();
+    }
+    const qsizetype line = store_.lineOf(pos);
+    const qsizetype end = store_.lineEnd(line);
+    if (pos >= end) {
+        return store_.lineLimit(line); // over the whole line break
+    }
+    const qsizetype window = std::min(end, pos + 64);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, store_.view(pos, window));
+    const qsizetype next = finder.toNextBoundary();
+    return next <= 0 ? window : pos + next;
+}
+
+qsizetype TextBox::previousCaretStop(qsizetype pos) const {
+    if (pos <= 0) {
+        return 0;
+    }
+    const qsizetype line = store_.lineOf(pos);
+    const qsizetype start = store_.lineStart(line);
+    if (pos == start) {
+        return store_.lineEnd(line - 1);
+    }
+    const qsizetype window = std::max(start, pos - 64);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, store_.view(window, pos));
+    finder.toEnd();
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? window : window + previous;
+}
+
+namespace {
+// The characters a word move stops at, as in Qt's text layout.
+bool isWordSeparator(QChar ch) {
+    switch (ch.unicode()) {
+    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
+    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
+    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
+    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|': case u'\\':
+        return true;
+    default:
+        return false;
+    }
+}
+bool isWhiteSpace(QChar ch) {
+    return ch.isSpace();
+}
+} // namespace
+
+qsizetype TextBox::nextWordPosition(qsizetype pos) const {
+    if (pos >= length()) {
+        return length();
+    }
+    const qsizetype line = store_.lineOf(pos);
+    const qsizetype end = store_.lineEnd(line);
+    if (pos >= end) {
+        return store_.lineLimit(line);
+    }
+    const auto at = [this](qsizetype i) { return store_.at(i); };
+    if (isWordSeparator(at(pos))) {
+        while (pos < end && isWordSeparator(at(pos))) {
+            ++pos;
+        }
+    } else {
+        while (pos < end && !isWhiteSpace(at(pos)) && !isWordSeparator(at(pos))) {
+            ++pos;
+        }
+    }
+    while (pos < end && isWhiteSpace(at(pos))) {
+        ++pos;
+    }
+    return pos;
+}
+
+qsizetype TextBox::previousWordPosition(qsizetype pos) const {
+    if (pos <= 0) {
+        return 0;
+    }
+    const qsizetype line = store_.lineOf(pos);
+    const qsizetype start = store_.lineStart(line);
+    if (pos == start) {
+        return store_.lineEnd(line - 1);
+    }
+    const auto at = [this](qsizetype i) { return store_.at(i); };
+    while (pos > start && isWhiteSpace(at(pos - 1))) {
+        --pos;
+    }
+    if (pos > start && isWordSeparator(at(pos - 1))) {
+        while (pos > start && isWordSeparator(at(pos - 1))) {
+            --pos;
+        }
+    } else {
+        while (pos > start && !isWhiteSpace(at(pos - 1)) && !isWordSeparator(at(pos - 1))) {
+            --pos;
+        }
+    }
+    return pos;
+}
+
+// Geometry.
+
+QRect TextBox::textArea() const {
+    return rect().adjusted(kFrame + kMargin, kFrame + kMargin, -(kFrame + kMargin),
+                           -(kFrame + kMargin));
+}
+
+QSize TextBox::sizeHint() const {
+    return {256, 192};
+}
+
+int TextBox::rowsFitting() const {
+    const qreal height = textArea().height() + kMargin; // the last row may reach the border
+    return std::max(1, static_cast<int>(std::floor(height / rows_.rowHeight())));
+}
+
+int TextBox::rowsInView() const {
+    return rowsFitting();
+}
+
+qsizetype TextBox::topRowStart() const {
+    return rows_.rowStart(top_);
+}
+
+qsizetype TextBox::rowStartOf(qsizetype pos) const {
+    return rows_.rowStart(rows_.rowOf(pos));
+}
+
+qsizetype TextBox::rowEndOf(qsizetype pos) const {
+    return rows_.rowEnd(rows_.rowOf(pos));
+}
+
+qreal TextBox::rowY(Row row) const {
+    if (row < top_) {
+        return std::nan("");
+    }
+    Row probe = top_;
+    const qsizetype limit = rowsFitting() + 1;
+    for (qsizetype i = 0; i <= limit; ++i) {
+        if (probe == row) {
+            return textArea().top() + static_cast<qreal>(i) * rows_.rowHeight();
+        }
+        if (rows_.move(probe, 1) == 0) {
+            break;
+        }
+    }
+    return std::nan("");
+}
+
+QRect TextBox::characterRect(qsizetype pos) const {
+    pos = std::clamp<qsizetype>(pos, 0, length());
+    const Row row = rows_.rowOf(pos);
+    const qreal y = rowY(row);
+    if (std::isnan(y)) {
+        return {};
+    }
+    const RowLayout::Shape shape = rows_.shape(row);
+    const auto rel = static_cast<int>(pos - shape.base);
+    const qreal x = shape.line.cursorToX(rel);
+    const qreal next = pos < rowEndOf(pos) ? shape.line.cursorToX(static_cast<int>(
+                                                 nextCaretStop(pos) - shape.base))
+                                           : x;
+    return QRectF(textArea().left() + std::min(x, next), y, std::abs(next - x), rows_.rowHeight())
+        .toAlignedRect();
+}
+
+QRect TextBox::cursorRect() const {
+    QRect rect = characterRect(cursor_);
+    if (rect.isNull()) {
+        return {};
+    }
+    rect.setWidth(1);
+    return rect;
+}
+
+qsizetype TextBox::positionAt(QPoint point) const {
+    const QRect area = textArea();
+    const qreal rowHeight = rows_.rowHeight();
+    Row row = top_;
+    const qreal offset = (point.y() - area.top()) / rowHeight;
+    if (offset >= 0) {
+        rows_.move(row, static_cast<qsizetype>(std::floor(offset)));
+    } else {
+        rows_.move(row, static_cast<qsizetype>(std::floor(offset)));
+    }
+    const RowLayout::Shape shape = rows_.shape(row);
+    qsizetype pos = shape.base + shape.line.xToCursor(point.x() - area.left());
+    pos = std::clamp(pos, rows_.rowStart(row), rows_.rowEnd(row));
+    if (store_.insideLineBreak(pos)) {
+        --pos;
+    }
+    return pos;
+}
+
+// The view.
+
+void TextBox::clampTop() {
+    if (top_.line >= store_.lineCount()) {
+        top_ = Row{store_.lineCount() - 1, 0};
+    }
+    top_.row = std::max<qsizetype>(top_.row, 0);
+    // The view goes no further down than to show the last row at its bottom.
+    Row bottom = top_;
+    const qsizetype wanted = rowsFitting() - 1;
+    const qsizetype below = rows_.move(bottom, wanted);
+    if (below < wanted) {
+        rows_.move(top_, below - wanted);
+    }
+}
+
+void TextBox::scrollRows(qsizetype rows) {
+    const Row before = top_;
+    rows_.move(top_, rows);
+    clampTop();
+    if (top_ != before) {
+        updateMicroFocus();
+        update();
+    }
+}
+
+void TextBox::ensureCursorVisible() {
+    const Row before = top_;
+    const Row caret = rows_.rowOf(cursor_);
+    if (caret < top_) {
+        top_ = caret;
+    } else {
+        Row lastShown = top_;
+        rows_.move(lastShown, rowsFitting() - 1);
+        if (lastShown < caret) {
+            top_ = caret;
+            rows_.move(top_, -(rowsFitting() - 1));
+        }
+    }
+    if (top_ != before) {
+        update();
+    }
+}
+
+void TextBox::relayout() {
+    const qsizetype topPos = rows_.rowStart(top_);
+    rows_.setFont(font());
+    rows_.setWidth(textArea().width());
+    top_ = rows_.rowOf(topPos);
+    clampTop();
+    updateMicroFocus();
+    update();
+}
+
+void TextBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void TextBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        relayout();
+    } else if (event->type() == QEvent::PaletteChange ||
+               event->type() == QEvent::ActivationChange) {
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TextBox::restartBlinking() {
+    caretShown_ = hasFocus();
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash >= 2) {
+        blink_.start(flash / 2, this);
+    } else {
+        blink_.stop();
+    }
+    update();
+}
+
+void TextBox::updateMicroFocus() {
+    QWidget::updateMicroFocus();
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    restartBlinking();
+    QWidget::focusInEvent(event);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    blink_.stop();
+    caretShown_ = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void TextBox::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == blink_.timerId()) {
+        caretShown_ = !caretShown_;
+        update(cursorRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == dragScroll_.timerId()) {
+        const QRect area = textArea();
+        if (lastMouse_.y() < area.top()) {
+            scrollRows(-1);
+        } else if (lastMouse_.y() >= area.bottom()) {
+            scrollRows(1);
+        }
+        const QPoint inside(lastMouse_.x(), std::clamp(lastMouse_.y(), area.top(), area.bottom()));
+        setSelection(anchor_, positionAt(inside));
+    }
+    QWidget::timerEvent(event);
+}
+
+// Painting.
+
+void TextBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Base));
+
+    // The border, whole at every scale: one line of device pixels on each
+    // side (two from 200 % on), whatever fraction of a pixel the box starts at.
+    {
+        painter.save();
+        const qreal ratio = devicePixelRatioF();
+        painter.scale(1 / ratio, 1 / ratio);
+        const qreal w = width() * ratio;
+        const qreal h = height() * ratio;
+        const qreal b = std::max(1.0, std::floor(ratio + 0.01));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRectF(0, 0, w, b), kBorder);
+        painter.fillRect(QRectF(0, h - b, w, b), kBorder);
+        painter.fillRect(QRectF(0, 0, b, h), kBorder);
+        painter.fillRect(QRectF(w - b, 0, b, h), kBorder);
+        painter.restore();
+    }
+
+    const QRect inner = rect().adjusted(kFrame, kFrame, -kFrame, -kFrame);
+    const QRect clip = inner.intersected(event->rect());
+    painter.setClipRect(clip);
+    painter.setPen(colours.color(QPalette::Text));
+
+    const QRect area = textArea();
+    const qreal rowHeight = rows_.rowHeight();
+    const bool drawCaret = caretShown_ && hasFocus();
+    const qsizetype selStart = selectionStart();
+    const qsizetype selEnd = selectionEnd();
+    QTextCharFormat selected;
+    selected.setBackground(colours.brush(QPalette::Highlight));
+    selected.setForeground(colours.brush(QPalette::HighlightedText));
+
+    const auto selectionIn = [&](qsizetype base, qsizetype end, qsizetype lineLimit) {
+        QList<QTextLayout::FormatRange> ranges;
+        if (selStart < selEnd && selStart < std::max(end, lineLimit) && selEnd > base) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(std::max(selStart, base) - base);
+            // A selected line break shows as selected room after the text.
+            const qsizetype last = selEnd > end && lineLimit > end ? end + 1 : std::min(selEnd, end);
+            range.length = static_cast<int>(last - base) - range.start;
+            range.format = selected;
+            ranges.append(range);
+        }
+        return ranges;
+    };
+
+    const Row caretRow = rows_.rowOf(cursor_);
+    qreal y = area.top();
+    Row row = top_;
+    while (y < clip.bottom() + 1) {
+        const RowLayout::Shape shape = rows_.shape(row);
+        const qsizetype lineEnd = store_.lineEnd(row.line);
+        const qsizetype lineLimit = store_.lineLimit(row.line);
+        const bool withPreedit = !preedit_.isEmpty() && row.line == caretRow.line;
+        if (shape.wholeLine) {
+            const QPointF origin(area.left(), y - static_cast<qreal>(row.row) * rowHeight);
+            if (withPreedit) {
+                QTextLayout layout(store_.lineText(row.line).toString(), font());
+                QTextOption option;
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                layout.setTextOption(option);
+                const int at = static_cast<int>(cursor_ - shape.base);
+                layout.setPreeditArea(at, preedit_);
+                QTextCharFormat underlined;
+                underlined.setFontUnderline(true);
+                layout.setFormats({QTextLayout::FormatRange{
+                    at, static_cast<int>(preedit_.size()), underlined}});
+                layout.beginLayout();
+                for (qsizetype i = 0;; ++i) {
+                    QTextLine line = layout.createLine();
+                    if (!line.isValid()) {
+                        break;
+                    }
+                    line.setLeadingIncluded(true);
+                    line.setLineWidth(rows_.width());
+                    line.setPosition(QPointF(0, static_cast<qreal>(i) * rowHeight));
+                }
+                layout.endLayout();
+                layout.draw(&painter, origin, {}, clip);
+                if (drawCaret) {
+                    layout.drawCursor(&painter, origin,
+                                      at + static_cast<int>(preeditCursor_), 1);
+                }
+            } else {
+                shape.layout->draw(&painter, origin, selectionIn(shape.base, lineEnd, lineLimit),
+                                   clip);
+                if (drawCaret && caretRow.line == row.line) {
+                    shape.layout->drawCursor(&painter, origin,
+                                             static_cast<int>(cursor_ - shape.base), 1);
+                }
+            }
+            const qsizetype rows = rows_.rowCount(row.line) - row.row;
+            y += static_cast<qreal>(rows) * rowHeight;
+            if (row.line + 1 >= store_.lineCount()) {
+                break;
+            }
+            row = Row{row.line + 1, 0};
+            continue;
+        }
+        const QPointF origin(area.left(), y);
+        const qsizetype rowEnd = rows_.rowEnd(row);
+        if (withPreedit && row == caretRow) {
+            QTextLayout layout(store_.view(shape.base, rowEnd).toString(), font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            const int at = static_cast<int>(cursor_ - shape.base);
+            layout.setPreeditArea(at, preedit_);
+            QTextCharFormat underlined;
+            underlined.setFontUnderline(true);
+            layout.setFormats(
+                {QTextLayout::FormatRange{at, static_cast<int>(preedit_.size()), underlined}});
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLeadingIncluded(true);
+            line.setLineWidth(rows_.width());
+            layout.endLayout();
+            layout.draw(&painter, origin, {}, clip);
+            if (drawCaret) {
+                layout.drawCursor(&painter, origin, at + static_cast<int>(preeditCursor_), 1);
+            }
+        } else {
+            const bool lastRow = rowEnd == lineEnd;
+            shape.layout->draw(&painter, origin,
+                               selectionIn(shape.base, rowEnd, lastRow ? lineLimit : rowEnd),
+                               clip);
+            if (drawCaret && row == caretRow) {
+                shape.layout->drawCursor(&painter, origin, static_cast<int>(cursor_ - shape.base),
+                                         1);
+            }
+        }
+        y += rowHeight;
+        if (rows_.move(row, 1) == 0) {
+            break;
+        }
+    }
+    if (dropCaret_ >= 0) {
+        const QRect at = characterRect(dropCaret_);
+        painter.fillRect(QRect(at.left(), at.top(), 1, at.height()), colours.color(QPalette::Text));
+    }
+}
+
+bool TextBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleShortcutOverride(key)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+// Clipboard.
+
+QMimeData* TextBox::selectionMimeData() const {
+    auto* mime = new QMimeData;
+    mime->setText(selectedText());
+    return mime;
+}
+
+void TextBox::copy() {
+    if (hasSelection()) {
+        QGuiApplication::clipboard()->setMimeData(selectionMimeData(), QClipboard::Clipboard);
+    }
+}
+
+void TextBox::cut() {
+    if (hasSelection() && !readOnly_) {
+        copy();
+        deleteSelection();
+    }
+}
+
+void TextBox::paste() {
+    if (!readOnly_) {
+        insertFromMimeData(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard), -1);
+    }
+}
+
+void TextBox::setPrimarySelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection()) {
+        clipboard->setMimeData(selectionMimeData(), QClipboard::Selection);
+    }
+}
+
+void TextBox::insertFromMimeData(const QMimeData* mime, qsizetype at) {
+    if (readOnly_ || !mime || !mime->hasText()) {
+        return;
+    }
+    const QString text = mime->text();
+    if (at >= 0) {
+        setSelection(at, at);
+    }
+    if (!text.isEmpty() || hasSelection()) {
+        insertText(text);
+    }
+}
+
+} // namespace quillmark::textbox

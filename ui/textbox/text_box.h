@@ -1,0 +1,205 @@
+#pragma once
+
+#include "ui/textbox/row_layout.h"
+#include "ui/textbox/text_store.h"
+
+#include <QBasicTimer>
+#include <QInputMethodEvent>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTextLayout>
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+class QMimeData;
+class QUndoStack;
+
+namespace quillmark::textbox {
+
+class EditCommand;
+
+// A multi-line text box that holds exactly the UTF-16 text it is given.
+//
+// CR LF, a CR on its own and an LF on its own each start a new line; every
+// other unit stays what it is, also when read back or copied. What the user
+// enters goes in with CR LF for each line break: Enter inserts CR LF, and
+// pasted or dropped text has each CR LF, CR and LF turned into CR LF.
+//
+// Long lines wrap at the right edge, at word boundaries and anywhere inside a
+// word longer than a row; there are no scroll bars. Only the rows in view are
+// laid out and painted, so a key press costs the same in a line of a million
+// characters as in a short one. Caret, selection, the clipboard, undo, the
+// context menu, drag and drop, input methods and accessibility work as in
+// Qt's own text boxes.
+class TextBox : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TextBox(QWidget* parent = nullptr);
+    ~TextBox() override;
+
+    // The whole text, unit for unit.
+    const QString& text() const { return store_.text(); }
+    qsizetype length() const { return store_.size(); }
+    bool isEmpty() const { return store_.size() == 0; }
+    // The lines of the text: one more than its line breaks.
+    qsizetype lineCount() const { return store_.lineCount(); }
+    QString textRange(qsizetype from, qsizetype to) const;
+    // Replaces the whole text, exactly as given; the undo history is cleared
+    // and the caret goes to the start.
+    void setText(QString text);
+
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+
+    // Caret and selection: the caret at cursorPosition(), the selection
+    // between it and anchorPosition().
+    qsizetype cursorPosition() const { return cursor_; }
+    qsizetype anchorPosition() const { return anchor_; }
+    bool hasSelection() const { return cursor_ != anchor_; }
+    qsizetype selectionStart() const { return std::min(cursor_, anchor_); }
+    qsizetype selectionEnd() const { return std::max(cursor_, anchor_); }
+    QString selectedText() const;
+    // Puts the anchor at `anchor` and the caret at `position`, each moved to
+    // the nearest place a caret may stand.
+    void setSelection(qsizetype anchor, qsizetype position);
+    void setCursorPosition(qsizetype position) { setSelection(position, position); }
+
+    // Edits as the user makes them: undoable; refused when read-only.
+    void insertText(const QString& text); // line breaks become CR LF
+    void replaceRange(qsizetype from, qsizetype to, const QString& text);
+    void deleteSelection();
+
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+
+    // Where things are, in the box's coordinates.
+    QRect cursorRect() const;
+    QRect characterRect(qsizetype pos) const;
+    qsizetype positionAt(QPoint point) const;
+    // The rectangle inside the border and margins where the text is laid out.
+    QRect textArea() const;
+
+    // Where the visual row that holds `pos` starts and ends.
+    qsizetype rowStartOf(qsizetype pos) const;
+    qsizetype rowEndOf(qsizetype pos) const;
+    // Word boundaries as Ctrl+Left and Ctrl+Right find them.
+    qsizetype previousWordPosition(qsizetype pos) const;
+    qsizetype nextWordPosition(qsizetype pos) const;
+    // Caret stops: the previous and next boundary of a grapheme cluster (a
+    // line break counts as one).
+    qsizetype previousCaretStop(qsizetype pos) const;
+    qsizetype nextCaretStop(qsizetype pos) const;
+
+    // The first row in view, and the rows the box shows whole.
+    qsizetype topRowStart() const;
+    int rowsInView() const;
+
+    QSize sizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  public Q_SLOTS:
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
+    void undo();
+    void redo();
+    void clearSelection();
+
+  Q_SIGNALS:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
+    // `removed` units at `pos` were replaced by `added` units.
+    void contentsChange(qsizetype pos, qsizetype removed, qsizetype added);
+    void undoAvailable(bool available);
+    void redoAvailable(bool available);
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    // The standard context menu for the point `pos`; the caller owns it.
+    QMenu* createContextMenu();
+
+  private:
+    friend class EditCommand;
+
+    // Text changes, all through here: keeps the rows, the caret and the
+    // screen up to date.
+    void applyReplace(qsizetype pos, qsizetype removed, const QString& inserted);
+    void pushEdit(qsizetype pos, qsizetype removed, QString inserted, int mergeKind);
+
+    // Keys.
+    bool handleShortcutOverride(QKeyEvent* event) const;
+    bool moveByKey(QKeyEvent* event);
+    bool editByKey(QKeyEvent* event);
+    void moveCaret(qsizetype position, bool keepAnchor);
+    qsizetype verticalTarget(qsizetype from, qsizetype rows);
+    void pageMove(int direction, bool keepAnchor);
+
+    // The view.
+    void ensureCursorVisible();
+    void scrollRows(qsizetype rows);
+    void clampTop();
+    int rowsFitting() const;
+    qreal rowY(Row row) const; // the top of a row in view, or NaN when above it
+    void relayout();
+    void restartBlinking();
+    void updateMicroFocus();
+    void setPrimarySelection();
+    void insertFromMimeData(const QMimeData* data, qsizetype at);
+    QMimeData* selectionMimeData() const;
+    void selectWordAt(qsizetype pos, bool extend);
+    void announceSelection(qsizetype oldCursor, qsizetype oldAnchor);
+
+    TextStore store_;
+    mutable RowLayout rows_;
+    mutable Row top_; // the first row in view
+    qsizetype cursor_ = 0;
+    qsizetype anchor_ = 0;
+    qreal preferredX_ = -1; // kept over Up and Down
+    bool readOnly_ = false;
+
+    std::unique_ptr<QUndoStack> undo_;
+
+    bool caretShown_ = false;
+    QBasicTimer blink_;
+    QBasicTimer dragScroll_;
+
+    // Mouse.
+    bool selecting_ = false;
+    bool mightStartDrag_ = false;
+    QPoint pressPoint_;
+    qsizetype wordAnchorStart_ = -1; // double-click selection: the word first selected
+    qsizetype wordAnchorEnd_ = -1;
+    QPoint lastMouse_;
+    qsizetype dropCaret_ = -1;
+
+    // Input method pre-edit text, drawn at the caret.
+    QString preedit_;
+    qsizetype preeditCursor_ = 0;
+    QList<QInputMethodEvent::Attribute> preeditAttributes_;
+};
+
+} // namespace quillmark::textbox

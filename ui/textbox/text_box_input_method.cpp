@@ -1,0 +1,90 @@
+// Input methods: the pre-edit text drawn at the caret, the committed text
+// inserted, and what an input method may ask of the box.
+#include "ui/textbox/text_box.h"
+
+#include <QInputMethodEvent>
+
+namespace quillmark::textbox {
+
+namespace {
+// How much text around the caret an input method is told of: all of a line
+// of ordinary length, a window of a very long one.
+constexpr qsizetype kSurrounding = 1024;
+} // namespace
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
+    const QString commit = event->commitString();
+    if (!commit.isEmpty() || event->replacementLength() > 0) {
+        qsizetype from = selectionStart();
+        qsizetype to = selectionEnd();
+        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+            from = std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, length());
+            to = std::clamp<qsizetype>(from + event->replacementLength(), from, length());
+        }
+        replaceRange(from, to, commit);
+    }
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
+            const qsizetype anchor = attribute.start;
+            setSelection(anchor, anchor + attribute.length);
+        }
+    }
+    preedit_ = event->preeditString();
+    preeditCursor_ = preedit_.size();
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            preeditCursor_ = std::clamp<qsizetype>(attribute.start, 0, preedit_.size());
+        }
+    }
+    preeditAttributes_ = event->attributes();
+    updateMicroFocus();
+    update();
+    event->accept();
+}
+
+QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const qsizetype line = store_.lineOf(cursor_);
+    const qsizetype from = std::max(store_.lineStart(line), cursor_ - kSurrounding);
+    const qsizetype to = std::min(store_.lineEnd(line), cursor_ + kSurrounding);
+    const auto inWindow = [&](qsizetype pos) {
+        return static_cast<int>(std::clamp(pos, from, to) - from);
+    };
+    switch (query) {
+    case Qt::ImEnabled:
+        return !readOnly_ && isEnabled();
+    case Qt::ImCursorRectangle:
+        return cursorRect();
+    case Qt::ImAnchorRectangle:
+        return characterRect(anchor_).adjusted(0, 0, -characterRect(anchor_).width() + 1, 0);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return inWindow(cursor_);
+    case Qt::ImAnchorPosition:
+        return inWindow(anchor_);
+    case Qt::ImAbsolutePosition:
+        return static_cast<qlonglong>(cursor_);
+    case Qt::ImSurroundingText:
+        return store_.view(from, to).toString();
+    case Qt::ImCurrentSelection:
+        return textRange(std::max(selectionStart(), from), std::min(selectionEnd(), to));
+    case Qt::ImTextBeforeCursor:
+        return store_.view(from, cursor_).toString();
+    case Qt::ImTextAfterCursor:
+        return store_.view(cursor_, to).toString();
+    case Qt::ImMaximumTextLength:
+        return QVariant();
+    case Qt::ImHints:
+        return static_cast<int>(inputMethodHints() | Qt::ImhMultiLine);
+    case Qt::ImReadOnly:
+        return readOnly_;
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+} // namespace quillmark::textbox
