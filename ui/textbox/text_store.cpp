@@ -13,15 +13,33 @@ void TextStore::setText(QString text) {
 }
 
 // Appends to `out` every line start s with from <= s <= to. A line starts
-// after an LF, and after a CR that no LF follows.
+// after an LF, and after a CR that no LF follows. The search for the next CR
+// and the next LF runs over the text in wide steps.
 void TextStore::scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>& out) const {
-    const auto* units = reinterpret_cast<const char16_t*>(text_.utf16());
-    const qsizetype size = text_.size();
-    for (qsizetype s = std::max<qsizetype>(from, 1); s <= to; ++s) {
-        const char16_t before = units[s - 1];
-        if (before == u'\n' || (before == u'\r' && (s == size || units[s] != u'\n'))) {
-            out.push_back(s);
+    const QStringView units(text_);
+    const qsizetype size = units.size();
+    qsizetype nextCr = -2; // not searched yet
+    qsizetype nextLf = -2;
+    for (qsizetype at = std::max<qsizetype>(from, 1) - 1; at < to;) {
+        if (nextCr != -1 && nextCr < at) {
+            nextCr = units.sliced(0, to).indexOf(u'\r', at);
         }
+        if (nextLf != -1 && nextLf < at) {
+            nextLf = units.sliced(0, to).indexOf(u'\n', at);
+        }
+        qsizetype unit = -1;
+        if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
+            unit = nextCr;
+        } else if (nextLf >= 0) {
+            unit = nextLf;
+        } else {
+            break;
+        }
+        const qsizetype start = unit + 1; // a line may start behind this unit
+        if (units[unit] == u'\n' || start == size || units[start] != u'\n') {
+            out.push_back(start);
+        }
+        at = start;
     }
 }
 
@@ -79,6 +97,13 @@ qsizetype TextStore::lineOf(qsizetype pos) const {
 
 bool TextStore::insideLineBreak(qsizetype pos) const {
     return pos > 0 && pos < text_.size() && text_.at(pos - 1) == u'\r' && text_.at(pos) == u'\n';
+}
+
+QString withCrLfBreaks(const QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n')) {
+        return text; // nothing to change: the same text, not a copy
+    }
+    return withCrLfBreaks(QStringView(text));
 }
 
 QString withCrLfBreaks(QStringView text) {
