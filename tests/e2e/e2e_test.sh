@@ -138,6 +138,48 @@ tab && tab && tab && xs_key space
 back_tab
 check "HEX To String: E9 gives nothing, B7 gives ·, 80 gives €" "H·€" "$(copied)"
 
+# The output box holds exactly what was decoded, and copies it exactly: A0 is
+# a no-break space (UTF-8 c2 a0 on the clipboard, not a blank), and the
+# one-digit tail D is a lone CR (0d, not a line feed).
+clip_bytes() {
+    timeout "$XS_TIMEOUT" xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null |
+        od -An -v -tx1 | xargs
+}
+decode_and_copy() {
+    xs_key ctrl+l
+    back_tab && back_tab
+    xs_type "$1"
+    tab && tab && tab && xs_key space # HEX To String
+    back_tab
+    xs_copy_focused >/dev/null || true
+    clip_bytes
+}
+check "HEX To String of 41A042 copies as 41 c2 a0 42" "41 c2 a0 42" "$(decode_and_copy 41A042)"
+check "HEX To String of 41D copies as 41 0d" "41 0d" "$(decode_and_copy 41D)"
+
+# A hex dump of 16 MiB on one line, pasted into the input box: the window
+# shows it and answers at once, and the decoder reads all of it. The time from
+# Ctrl+V until the next answer (String To HEX of the recording, copied out) is
+# reported, not checked: the machine may be busy.
+hex_file=$XS_WORKDIR/dump.hex
+python3 -c "import sys; sys.stdout.write('41' * 8388608)" >"$hex_file"
+timeout "$XS_TIMEOUT" xclip -selection clipboard -i <"$hex_file" >/dev/null 2>&1
+xs_key ctrl+l
+back_tab && back_tab
+started=$(date +%s%N)
+xs_key ctrl+v
+tab && xs_key space # String To HEX: the recording holds Ctrl+V's code
+tab
+pasted_answer=$(copied)
+echo "note  16 MiB pasted on one line: the window answered after $((($(date +%s%N) - started) / 1000000)) ms (clipboard transfer included)"
+check "Ctrl+V of 16 MiB records 16" "16" "$pasted_answer"
+tab && xs_key space # HEX To String
+back_tab
+xs_copy_focused >/dev/null || true
+decoded_length=$(timeout "$XS_TIMEOUT" xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null | wc -c)
+check "16 MiB of hex decode into 8 Mi characters" 8388608 "$decoded_length"
+xs_key ctrl+l
+
 # Help > About opens the About window; File > Exit then ends the program.
 xs_menu "$main" 2 0 || die "could not open Help > About"
 about=$(xs_wait_window "$XS_ABOUT_TITLE") || true
