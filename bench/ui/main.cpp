@@ -4,6 +4,8 @@
 //   quillmark_bench_ui            everything
 //   quillmark_bench_ui windows    the window figures only
 //   quillmark_bench_ui startup    the start-up figures only
+//   quillmark_bench_ui GROUP      one group of window figures: keys, typing,
+//                                 paste, decode, scroll, copy or encode
 #include "bench/support/report.h"
 #include "bench/ui/quiet_platform.h"
 #include "bench/ui/startup_bench.h"
@@ -27,17 +29,35 @@ int main(int argc, char* argv[]) {
     const char* part = argc > 1 ? argv[1] : "";
     const bool all = part[0] == '\0';
 
+    struct Group {
+        const char* name;
+        void (*bench)(Report&);
+    };
+    static constexpr Group kGroups[] = {
+        {"keys", benchKeyPresses}, {"typing", benchTyping},   {"paste", benchPaste},
+        {"decode", benchHexToString}, {"scroll", benchScrolling}, {"copy", benchSelectAndCopy},
+        {"encode", benchStringToHex},
+    };
+    const bool windowsOnly = std::strcmp(part, "windows") == 0;
     bool windowsMet = true;
-    if (all || std::strcmp(part, "windows") == 0) {
-        Report windows("Windows (real widgets, " + QGuiApplication::platformName().toStdString() +
-                       " platform)");
-        benchKeyPresses(windows);
-        benchHexToString(windows);
-        benchPaste(windows);
-        benchStringToHex(windows);
+    bool anyGroup = false;
+    Report windows("Windows (real widgets, " + QGuiApplication::platformName().toStdString() +
+                   " platform)");
+    for (const Group& group : kGroups) {
+        if (all || windowsOnly || std::strcmp(part, group.name) == 0) {
+            group.bench(windows);
+            anyGroup = true;
+        }
+    }
+    if (!all && !anyGroup && std::strcmp(part, "startup") != 0) {
+        std::fprintf(stderr, "quillmark_bench_ui: no part named \"%s\"\n", part);
+        return 2;
+    }
+    if (anyGroup) {
         windowsMet = windows.print();
-        std::printf("Each window figure runs from the event (key, click, Ctrl+V) to the box "
-                    "painted; \"Qt's box\" is a plain QPlainTextEdit of inp's size and font.\n");
+        std::printf("Each window figure runs from the event (key, click, Ctrl+V, wheel) to the box "
+                    "painted; \"Qt's box\" is a plain QPlainTextEdit of inp's size and font,\n"
+                    "wrapping anywhere, given the same text and events in the same run.\n");
         std::fflush(stdout); // before the start-up figures' children write to the same output
     }
 
