@@ -6,7 +6,10 @@ namespace quillmark::textbox {
 
 EditCommand::EditCommand(TextBox& box, qsizetype pos, QString removed, QString inserted, Kind kind)
     : box_(box), pos_(pos), removed_(std::move(removed)), inserted_(std::move(inserted)),
-      kind_(kind), cursorBefore_(box.cursorPosition()), anchorBefore_(box.anchorPosition()) {}
+      kind_(kind), cursorBefore_(box.cursorPosition()), anchorBefore_(box.anchorPosition()),
+      insertedAt_(box.unitsInserted_) {
+    box.unitsInserted_ += inserted_.size();
+}
 
 void EditCommand::redo() {
     box_.applyReplace(pos_, removed_.size(), inserted_);
@@ -22,7 +25,10 @@ bool EditCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const EditCommand*>(other); // same id, same class
     switch (kind_) {
     case kTyping:
-        if (next->pos_ != pos_ + inserted_.size()) {
+    case kInsert:
+        if (next->kind_ != kTyping || next->pos_ != pos_ + inserted_.size() ||
+            next->insertedAt_ != insertedAt_ + inserted_.size() || inserted_.isEmpty() ||
+            isLineBreakUnit(inserted_.back())) {
             return false;
         }
         inserted_ += next->inserted_;

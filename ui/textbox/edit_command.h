@@ -9,16 +9,18 @@ class TextBox;
 
 // One undoable change of a box's text: `removed` at `pos` replaced by
 // `inserted`. Consecutive typing merges into one step, and so do consecutive
-// Backspace or Delete presses, as in Qt's own text boxes.
+// Backspace or Delete presses, as in Qt's own text boxes. Typing right after
+// text was inserted (pasted, or typed over a selection) goes into the same
+// step, unless that text ended with a line break.
 class EditCommand : public QUndoCommand {
   public:
-    enum Kind { kOther = -1, kTyping = 1, kBackspace = 2, kDelete = 3 };
+    enum Kind { kOther = -1, kTyping = 1, kBackspace = 2, kDelete = 3, kInsert = 4 };
 
     EditCommand(TextBox& box, qsizetype pos, QString removed, QString inserted, Kind kind);
 
     void redo() override;
     void undo() override;
-    int id() const override { return kind_; }
+    int id() const override { return kind_ == kInsert ? kTyping : kind_; }
     bool mergeWith(const QUndoCommand* other) override;
 
   private:
@@ -29,6 +31,10 @@ class EditCommand : public QUndoCommand {
     Kind kind_;
     qsizetype cursorBefore_;
     qsizetype anchorBefore_;
+    // Where `inserted` starts among all the units the box was ever given:
+    // typing merges only onto the text inserted just before it, not onto
+    // text that is back after later insertions were undone.
+    qsizetype insertedAt_;
 };
 
 } // namespace quillmark::textbox

@@ -17,23 +17,28 @@ QTextOption rowOption(QTextOption::WrapMode mode) {
 }
 } // namespace
 
-RowLayout::RowLayout(const TextStore& store) : store_(store) {
-    setFont(font_);
-}
+RowLayout::RowLayout(const TextStore& store) : store_(store) {}
 
 void RowLayout::setFont(const QFont& font) {
     font_ = font;
-    advances_ = std::make_unique<Advances>(font_);
-    // The height of a row, as QTextLayout gives it to a line of this font
-    // with its leading.
-    QTextLayout probe(QStringLiteral("X"), font_);
-    probe.beginLayout();
-    QTextLine line = probe.createLine();
-    line.setLeadingIncluded(true);
-    line.setLineWidth(1000);
-    probe.endLayout();
-    rowHeight_ = line.height();
+    advances_.reset(); // measured again when a long line first needs them
+    rowHeight_ = -1;   // and the height when a row is first placed
     invalidateAll();
+}
+
+qreal RowLayout::rowHeight() const {
+    if (rowHeight_ < 0) {
+        // The height of a row, as QTextLayout gives it to a line of this
+        // font with its leading.
+        QTextLayout probe(QStringLiteral("X"), font_);
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(1000);
+        probe.endLayout();
+        rowHeight_ = line.height();
+    }
+    return rowHeight_;
 }
 
 void RowLayout::setWidth(qreal width) {
@@ -76,7 +81,7 @@ std::unique_ptr<QTextLayout> RowLayout::exactLayout(QStringView text,
         }
         line.setLeadingIncluded(true);
         line.setLineWidth(width_);
-        line.setPosition(QPointF(0, static_cast<qreal>(row) * rowHeight_));
+        line.setPosition(QPointF(0, static_cast<qreal>(row) * rowHeight()));
         if (starts) {
             starts->push_back(line.textStart());
         }
@@ -106,6 +111,9 @@ void RowLayout::layOut(qsizetype line, Entry& found) {
 template <typename Stop> void RowLayout::wrapOn(qsizetype line, Entry& found, const Stop& stop) {
     if (found.complete) {
         return;
+    }
+    if (!advances_) {
+        advances_ = std::make_unique<Advances>(font_);
     }
     found.complete = wrapRows(WrapRequest{store_.lineText(line), width_}, *advances_,
                               found.starts.back(), found.starts, stop);

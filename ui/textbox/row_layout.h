@@ -36,7 +36,7 @@ class RowLayout {
     void setFont(const QFont& font);
     void setWidth(qreal width);
     qreal width() const { return width_; }
-    qreal rowHeight() const { return rowHeight_; }
+    qreal rowHeight() const;
 
     // After the whole text was replaced.
     void reset();
@@ -93,9 +93,9 @@ class RowLayout {
 
     const TextStore& store_;
     QFont font_;
-    std::unique_ptr<Advances> advances_;
+    std::unique_ptr<Advances> advances_; // made when a long line is first wrapped
     qreal width_ = 100;
-    qreal rowHeight_ = 1;
+    mutable qreal rowHeight_ = -1; // < 0: not found yet
     std::vector<Entry> lines_;
     quint64 clock_ = 0;
     qsizetype liveLayouts_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/textbox/text_box.h"
 
 #include "ui/textbox/edit_command.h"
+#include "ui/textbox/text_box_accessible.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,10 +20,27 @@ namespace {
 constexpr int kFrame = 1;  // the border, in pixels
 constexpr int kMargin = 4; // between the border and the text, as in Qt's text boxes
 const QColor kBorder{0xB8, 0xB8, 0xB8};
+
+// Tells assistive technology that `removed` at `pos` became `inserted`.
+void announceTextChange(QObject* box, qsizetype pos, const QString& removed,
+                        const QString& inserted) {
+    const auto at = static_cast<int>(pos);
+    if (!removed.isEmpty() && !inserted.isEmpty()) {
+        QAccessibleTextUpdateEvent event(box, at, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent event(box, at, removed);
+        QAccessible::updateAccessibility(&event);
+    } else if (!inserted.isEmpty()) {
+        QAccessibleTextInsertEvent event(box, at, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 } // namespace
 
 TextBox::TextBox(QWidget* parent)
     : QWidget(parent), rows_(store_), undo_(std::make_unique<QUndoStack>()) {
+    installAccessibleFactory(); // before anything can ask for the box's interface
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -48,6 +66,8 @@ QString TextBox::selectedText() const {
 
 void TextBox::setText(QString text) {
     const qsizetype oldLength = length();
+    const qsizetype oldCursor = cursor_;
+    const qsizetype oldAnchor = anchor_;
     QString oldText;
     if (QAccessible::isActive()) {
         oldText = store_.text();
@@ -59,8 +79,15 @@ void TextBox::setText(QString text) {
     cursor_ = anchor_ = 0;
     preferredX_ = -1;
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, oldText, store_.text());
-        QAccessible::updateAccessibility(&event);
+        announceTextChange(this, 0, oldText, store_.text());
+        if (oldCursor != oldAnchor) {
+            QAccessibleTextSelectionEvent event(this, 0, 0);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (oldCursor != 0) {
+            QAccessibleTextCursorEvent event(this, 0);
+            QAccessible::updateAccessibility(&event);
+        }
     }
     Q_EMIT contentsChange(0, oldLength, length());
     Q_EMIT textChanged();
@@ -70,11 +97,13 @@ void TextBox::setText(QString text) {
 }
 
 void TextBox::setReadOnly(bool readOnly) {
+    const bool changedState = readOnly_ != readOnly;
     readOnly_ = readOnly;
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
-    if (QAccessible::isActive()) {
+    if (changedState && QAccessible::isActive()) {
         QAccessible::State changed;
         changed.readOnly = true;
+        changed.editable = true;
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
     }
@@ -103,7 +132,8 @@ void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inse
     };
     cursor_ = shifted(cursor_);
     anchor_ = shifted(anchor_);
-    top_ = rows_.rowOf(shifted(topPos));
+    // Text inserted where the view starts shows at its top.
+    top_ = rows_.rowOf(topPos <= pos ? topPos : shifted(topPos));
 
     if (accessible) {
         if (removed > 0 && !inserted.isEmpty()) {
@@ -128,8 +158,10 @@ void TextBox::pushEdit(qsizetype pos, qsizetype removed, QString inserted, int m
     }
     const qsizetype oldCursor = cursor_;
     const qsizetype oldAnchor = anchor_;
+    editing_ = true;
     undo_->push(new EditCommand(*this, pos, store_.view(pos, pos + removed).toString(),
                                 std::move(inserted), static_cast<EditCommand::Kind>(mergeKind)));
+    editing_ = false;
     preferredX_ = -1;
     announceSelection(oldCursor, oldAnchor);
     ensureCursorVisible();
@@ -137,13 +169,13 @@ void TextBox::pushEdit(qsizetype pos, qsizetype removed, QString inserted, int m
 
 void TextBox::insertText(const QString& text) {
     pushEdit(selectionStart(), selectionEnd() - selectionStart(), withCrLfBreaks(text),
-             EditCommand::kOther);
+             EditCommand::kInsert);
 }
 
 void TextBox::replaceRange(qsizetype from, qsizetype to, const QString& text) {
     from = std::clamp<qsizetype>(from, 0, length());
     to = std::clamp<qsizetype>(to, from, length());
-    pushEdit(from, to - from, withCrLfBreaks(text), EditCommand::kOther);
+    pushEdit(from, to - from, withCrLfBreaks(text), EditCommand::kInsert);
 }
 
 void TextBox::deleteSelection() {
@@ -165,7 +197,9 @@ void TextBox::undo() {
     if (isUndoAvailable()) {
         const qsizetype oldCursor = cursor_;
         const qsizetype oldAnchor = anchor_;
+        editing_ = true;
         undo_->undo();
+        editing_ = false;
         announceSelection(oldCursor, oldAnchor);
         ensureCursorVisible();
     }
@@ -175,7 +209,9 @@ void TextBox::redo() {
     if (isRedoAvailable()) {
         const qsizetype oldCursor = cursor_;
         const qsizetype oldAnchor = anchor_;
+        editing_ = true;
         undo_->redo();
+        editing_ = false;
         announceSelection(oldCursor, oldAnchor);
         ensureCursorVisible();
     }
@@ -198,10 +234,14 @@ void TextBox::setSelection(qsizetype anchor, qsizetype position) {
     const qsizetype oldAnchor = anchor_;
     anchor_ = settle(anchor);
     cursor_ = settle(position);
+    preferredX_ = -1; // taken anew from here; Up and Down put theirs back
     announceSelection(oldCursor, oldAnchor);
 }
 
 void TextBox::announceSelection(qsizetype oldCursor, qsizetype oldAnchor) {
+    if (editing_) {
+        return; // the edit announces where it leaves the caret, once
+    }
     const bool selectionMoved = (oldCursor != oldAnchor || cursor_ != anchor_) &&
                                 (std::min(oldCursor, oldAnchor) != selectionStart() ||
                                  std::max(oldCursor, oldAnchor) != selectionEnd());
@@ -209,12 +249,15 @@ void TextBox::announceSelection(qsizetype oldCursor, qsizetype oldAnchor) {
         return;
     }
     if (QAccessible::isActive()) {
+        // As QPlainTextEdit: the selection, then the caret whenever it moved
+        // (AT-SPI reports a caret move only for the latter).
         if (selectionMoved) {
             QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()),
                                                 static_cast<int>(selectionEnd()));
             event.setCursorPosition(static_cast<int>(cursor_));
             QAccessible::updateAccessibility(&event);
-        } else {
+        }
+        if (oldCursor != cursor_) {
             QAccessibleTextCursorEvent event(this, static_cast<int>(cursor_));
             QAccessible::updateAccessibility(&event);
         }
@@ -278,18 +321,6 @@ qsizetype TextBox::previousCaretStop(qsizetype pos) const {
 }
 
 namespace {
-// The characters a word move stops at, as in Qt's text layout.
-bool isWordSeparator(QChar ch) {
-    switch (ch.unicode()) {
-    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
-    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
-    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
-    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|': case u'\\':
-        return true;
-    default:
-        return false;
-    }
-}
 bool isWhiteSpace(QChar ch) {
     return ch.isSpace();
 }
@@ -424,11 +455,10 @@ qsizetype TextBox::positionAt(QPoint point) const {
     const QRect area = textArea();
     const qreal rowHeight = rows_.rowHeight();
     Row row = top_;
-    const qreal offset = (point.y() - area.top()) / rowHeight;
-    if (offset >= 0) {
-        rows_.move(row, static_cast<qsizetype>(std::floor(offset)));
-    } else {
-        rows_.move(row, static_cast<qsizetype>(std::floor(offset)));
+    const auto wanted = static_cast<qsizetype>(std::floor((point.y() - area.top()) / rowHeight));
+    if (rows_.move(row, wanted) < std::abs(wanted)) {
+        // Above the first row is the start of the text, below the last its end.
+        return wanted < 0 ? 0 : length();
     }
     const RowLayout::Shape shape = rows_.shape(row);
     qsizetype pos = shape.base + shape.line.xToCursor(point.x() - area.left());

@@ -100,6 +100,16 @@ class TextBox : public QWidget {
     QSize sizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // For assistive technology (text_box_accessible.cpp): the lines of the
+    // text, as TextStore has them, and scrolling without moving the caret.
+    qsizetype lineOf(qsizetype pos) const { return store_.lineOf(pos); }
+    qsizetype lineStart(qsizetype line) const { return store_.lineStart(line); }
+    qsizetype lineEnd(qsizetype line) const { return store_.lineEnd(line); }
+    qsizetype lineLimit(qsizetype line) const { return store_.lineLimit(line); }
+    // Scrolls as little as needed to show the rows from `from` to `to`, or
+    // as many of them as fit, the first one first.
+    void scrollToRange(qsizetype from, qsizetype to);
+
   public Q_SLOTS:
     void selectAll();
     void copy();
@@ -172,6 +182,7 @@ class TextBox : public QWidget {
     QMimeData* selectionMimeData() const;
     void selectWordAt(qsizetype pos, bool extend);
     void announceSelection(qsizetype oldCursor, qsizetype oldAnchor);
+    qsizetype surroundingStart() const; // where the text an input method is told of starts
 
     TextStore store_;
     mutable RowLayout rows_;
@@ -180,8 +191,10 @@ class TextBox : public QWidget {
     qsizetype anchor_ = 0;
     qreal preferredX_ = -1; // kept over Up and Down
     bool readOnly_ = false;
+    bool editing_ = false; // inside an undo step: caret moves are announced after it
 
     std::unique_ptr<QUndoStack> undo_;
+    qsizetype unitsInserted_ = 0; // by all edits so far, in order: typing merges only onto the last
 
     bool caretShown_ = false;
     QBasicTimer blink_;

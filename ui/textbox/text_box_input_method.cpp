@@ -24,13 +24,24 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
         if (event->replacementLength() > 0 || event->replacementStart() != 0) {
             from = std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, length());
             to = std::clamp<qsizetype>(from + event->replacementLength(), from, length());
+            // The caret keeps its place in the text around the range, as a
+            // QTextCursor does when another one edits.
+            const qsizetype caret = cursor_;
+            const qsizetype inserted = withCrLfBreaks(commit).size();
+            replaceRange(from, to, commit);
+            setCursorPosition(caret < from ? caret
+                              : caret >= to ? caret + inserted - (to - from)
+                                            : from + inserted);
+        } else {
+            replaceRange(from, to, commit);
         }
-        replaceRange(from, to, commit);
     }
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
-            const qsizetype anchor = attribute.start;
-            setSelection(anchor, anchor + attribute.length);
+        if (attribute.type == QInputMethodEvent::Selection) {
+            // Counted, as the positions the input method is told of, from
+            // the start of the text around the caret.
+            const qsizetype base = surroundingStart();
+            setSelection(base + attribute.start, base + attribute.start + attribute.length);
         }
     }
     preedit_ = event->preeditString();
@@ -46,9 +57,13 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
+qsizetype TextBox::surroundingStart() const {
+    return std::max(store_.lineStart(store_.lineOf(cursor_)), cursor_ - kSurrounding);
+}
+
 QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     const qsizetype line = store_.lineOf(cursor_);
-    const qsizetype from = std::max(store_.lineStart(line), cursor_ - kSurrounding);
+    const qsizetype from = surroundingStart();
     const qsizetype to = std::min(store_.lineEnd(line), cursor_ + kSurrounding);
     const auto inWindow = [&](qsizetype pos) {
         return static_cast<int>(std::clamp(pos, from, to) - from);

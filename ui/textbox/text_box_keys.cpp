@@ -113,7 +113,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
         const QString typed = withCrLfBreaks(event->text());
         if (hasSelection()) {
             pushEdit(selectionStart(), selectionEnd() - selectionStart(), typed,
-                     EditCommand::kOther);
+                     EditCommand::kInsert);
         } else {
             pushEdit(cursor_, 0, typed, EditCommand::kTyping);
         }
@@ -194,16 +194,20 @@ bool TextBox::moveByKey(QKeyEvent* event) {
             vertical = true;
             target = verticalTarget(cursor_, move.to == Move::kUp ? -1 : 1);
             if (target < 0) {
-                // Past the first or last row: selecting goes to the end.
-                target = select ? (move.to == Move::kUp ? 0 : length()) : cursor_;
+                // Past the first or last row: selecting goes to the end;
+                // otherwise nothing moves and the selection stays.
+                if (!select) {
+                    return true;
+                }
+                target = move.to == Move::kUp ? 0 : length();
             }
             break;
         }
         }
-        if (!vertical) {
-            preferredX_ = -1;
-        }
+        // Only Up and Down keep the x they started from.
+        const qreal keptX = vertical ? preferredX_ : -1;
         moveCaret(target, select);
+        preferredX_ = keptX;
         if (select) {
             setPrimarySelection();
         }
@@ -231,7 +235,6 @@ void TextBox::pageMove(int direction, bool keepAnchor) {
     // The view moves by the rows it shows whole, and the caret with it, so
     // that it keeps its place on screen.
     const qsizetype page = std::max(1, rowsFitting() - 1 + (rowsFitting() == 1 ? 1 : 0));
-    const qreal x = preferredX_;
     qsizetype target = verticalTarget(cursor_, direction * page);
     if (target < 0) {
         // Fewer rows than a page: to the first or last row.
@@ -243,9 +246,10 @@ void TextBox::pageMove(int direction, bool keepAnchor) {
             target = cursor_;
         }
     }
-    (void)x;
+    const qreal keptX = preferredX_;
     scrollRows(direction * page);
     setSelection(keepAnchor ? anchor_ : target, target);
+    preferredX_ = keptX;
     ensureCursorVisible();
     if (keepAnchor) {
         setPrimarySelection();
@@ -306,6 +310,13 @@ bool TextBox::editByKey(QKeyEvent* event) {
                      lineBreak ? EditCommand::kOther : EditCommand::kDelete);
         }
         return true;
+    }
+    if (event->matches(QKeySequence::DeleteEndOfWord) ||
+        event->matches(QKeySequence::DeleteStartOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfLine)) {
+        // These move a cursor to find what to remove, and so take the
+        // caret's x anew even when nothing is removed.
+        preferredX_ = -1;
     }
     if (event->matches(QKeySequence::DeleteEndOfWord)) {
         const qsizetype to = hasSelection() ? selectionEnd() : nextWordPosition(cursor_);

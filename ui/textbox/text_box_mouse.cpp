@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QUndoStack>
@@ -21,9 +22,10 @@ namespace quillmark::textbox {
 namespace {
 constexpr int kDragScrollInterval = 50; // ms between rows while a drag selection scrolls
 
-// Where the last double click was, to tell a triple click.
+// Where the last double click was, to tell a triple click. The box is
+// watched: another one made later at the same address is not it.
 struct LastDoubleClick {
-    const QWidget* box = nullptr;
+    QPointer<const QWidget> box;
     QPoint at;
     QElapsedTimer since;
 };
@@ -156,21 +158,28 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextBox::selectWordAt(qsizetype pos, bool extend) {
+    // As QTextCursor selects the word under the cursor: back to the start of
+    // the word the position is in or just before, then on over its letters
+    // or its run of separators.
     const qsizetype line = store_.lineOf(pos);
-    const qsizetype start = store_.lineStart(line);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, store_.lineText(line));
-    finder.setPosition(pos - start);
+    const qsizetype end = store_.lineEnd(line);
+    const auto isSpace = [](QChar ch) {
+        return ch == u' ' || ch == u'\t' || ch == QChar::Nbsp || ch == QChar::LineSeparator;
+    };
     qsizetype wordStart = pos;
-    qsizetype wordEnd = pos;
-    if (!finder.isAtBoundary() || (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
-        const qsizetype end = finder.toNextBoundary();
-        wordEnd = end < 0 ? store_.lineEnd(line) : start + end;
-        finder.setPosition(wordEnd - start);
-        const qsizetype begin = finder.toPreviousBoundary();
-        wordStart = begin < 0 ? start : start + begin;
+    if (pos > store_.lineStart(line) &&
+        !(pos == end && (isSpace(store_.at(pos - 1)) || isWordSeparator(store_.at(pos - 1))))) {
+        wordStart = previousWordPosition(pos < end ? pos + 1 : pos);
+    }
+    qsizetype wordEnd = wordStart;
+    if (wordEnd < end && isWordSeparator(store_.at(wordEnd))) {
+        while (wordEnd < end && isWordSeparator(store_.at(wordEnd))) {
+            ++wordEnd;
+        }
     } else {
-        const qsizetype begin = finder.toPreviousBoundary();
-        wordStart = begin < 0 ? start : start + begin;
+        while (wordEnd < end && !isSpace(store_.at(wordEnd)) && !isWordSeparator(store_.at(wordEnd))) {
+            ++wordEnd;
+        }
     }
     if (extend && hasSelection()) {
         setSelection(std::min(anchor_, wordStart), std::max(cursor_, wordEnd));

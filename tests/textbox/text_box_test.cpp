@@ -1,0 +1,1125 @@
+// The text box on its own: keys, caret and selection, the clipboard, undo,
+// read-only refusals, wrapping, input methods, the mouse and the context menu.
+//
+// Caret and selection in the tables are written into the text: `|` is the
+// caret, `^` the anchor when there is a selection.
+
+// The tables read better with plain literals (UTF-8, as QString takes them).
+#undef QT_NO_CAST_FROM_ASCII
+#include "ui/textbox/text_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QStyleHints>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QWheelEvent>
+#include <memory>
+
+using quillmark::textbox::TextBox;
+
+namespace {
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 200;
+
+struct Marked {
+    QString text;
+    qsizetype cursor = 0;
+    qsizetype anchor = 0;
+};
+
+Marked parseMarked(const QString& marked) {
+    Marked out;
+    qsizetype cursor = -1;
+    qsizetype anchor = -1;
+    for (const QChar ch : marked) {
+        if (ch == u'|') {
+            cursor = out.text.size();
+        } else if (ch == u'^') {
+            anchor = out.text.size();
+        } else {
+            out.text += ch;
+        }
+    }
+    out.cursor = cursor < 0 ? out.text.size() : cursor;
+    out.anchor = anchor < 0 ? out.cursor : anchor;
+    return out;
+}
+
+QString marked(const TextBox& box) {
+    QString out = box.text();
+    const qsizetype cursor = box.cursorPosition();
+    const qsizetype anchor = box.anchorPosition();
+    if (anchor > cursor) {
+        out.insert(anchor, u'^');
+        out.insert(cursor, u'|');
+    } else {
+        out.insert(cursor, u'|');
+        if (anchor != cursor) {
+            out.insert(anchor, u'^');
+        }
+    }
+    return out;
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const char32_t code : text.toUcs4()) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&code, 1),
+                            Qt::NoModifier);
+    }
+}
+
+// Plays keys: an entry starting with `"` is typed text, any other is a key
+// sequence in portable text ("Ctrl+Shift+Left", "Backspace", "Return").
+void play(QWidget* widget, const QStringList& keys) {
+    for (const QString& key : keys) {
+        if (key.startsWith(u'"')) {
+            typeText(widget, key.mid(1));
+            continue;
+        }
+        const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
+        QVERIFY2(sequence.count() == 1, qPrintable(key));
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
+    }
+}
+
+// The box with its context menu and drop handlers in reach.
+class OpenBox : public TextBox {
+  public:
+    using TextBox::createContextMenu;
+    using TextBox::dragEnterEvent;
+    using TextBox::dropEvent;
+};
+
+// A box with a known font and size, shown on screen.
+std::unique_ptr<OpenBox> shownBox(const QString& start = {}) {
+    auto box = std::make_unique<OpenBox>();
+    box->resize(kWidth, kHeight);
+    box->show();
+    if (!QTest::qWaitForWindowExposed(box.get())) {
+        return nullptr;
+    }
+    const Marked text = parseMarked(start);
+    box->setText(text.text);
+    box->setSelection(text.anchor, text.cursor);
+    return box;
+}
+
+QPoint pointAt(const TextBox& box, qsizetype pos) {
+    // Just right of the left edge of the character: the caret goes before it.
+    const QRect rect = box.characterRect(pos);
+    return QPoint(rect.left() + 1, rect.center().y());
+}
+
+QList<qsizetype> rowStarts(const TextBox& box) {
+    QList<qsizetype> starts;
+    for (qsizetype pos = 0; pos <= box.length();) {
+        starts.append(pos);
+        const qsizetype end = box.rowEndOf(pos);
+        if (end >= box.length()) {
+            break;
+        }
+        // The next row starts at the row end, or after the line break.
+        pos = end;
+        if (box.text()[pos] == u'\r' || box.text()[pos] == u'\n') {
+            pos = box.nextCaretStop(pos);
+        }
+    }
+    return starts;
+}
+
+QAction* actionNamed(QMenu& menu, const QString& name) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == name) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TextBoxTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    }
+    void init() {
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void editingKeys_data();
+    void editingKeys();
+    void caretAndSelection_data();
+    void caretAndSelection();
+    void upDownKeepX();
+    void pageKeys();
+    void clipboardExact_data();
+    void clipboardExact();
+    void undoRedo_data();
+    void undoRedo();
+    void readOnlyRefusesEdits_data();
+    void readOnlyRefusesEdits();
+    void readOnlySelectsAndCopies();
+    void wrapMatchesTextLayout_data();
+    void wrapMatchesTextLayout();
+    void longLineRows();
+    void longLineEditsRewrap_data();
+    void longLineEditsRewrap();
+    void inputMethod();
+    void inputMethodQueries();
+    void mouse();
+    void middleClickPastesSelection();
+    void wheelScrollsRows();
+    void editsKeepTheViewTop();
+    void contextMenu();
+    void contextMenuReadOnly();
+    void dropConvertsLineBreaks();
+};
+
+// Editing keys ------------------------------------------------------------
+
+void TextBoxTest::editingKeys_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("clipboard"); // put on the clipboard first, if not null
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("copied"); // the clipboard afterwards, if not null
+
+    const QString none;
+    QTest::newRow("typing") << "ab|" << none << QStringList{"\"cd"} << "abcd|" << none;
+    QTest::newRow("typing a pair and a mark")
+        << "|" << none << QStringList{"\"e\u0301\U0001F600"} << "e\u0301\U0001F600|" << none;
+    QTest::newRow("typing over a selection") << "a^bc|d" << none << QStringList{"\"x"} << "ax|d"
+                                             << none;
+    QTest::newRow("typing no-break space stays") << "a|" << none << QStringList{"\"\u00A0"}
+                                                 << "a\u00A0|" << none;
+    QTest::newRow("Enter inserts CR LF") << "ab|cd" << none << QStringList{"Return"}
+                                         << "ab\r\n|cd" << none;
+    QTest::newRow("keypad Enter inserts CR LF") << "ab|" << none << QStringList{"Num+Enter"}
+                                                << "ab\r\n|" << none;
+    QTest::newRow("Enter over a selection") << "^ab|c" << none << QStringList{"Return"}
+                                            << "\r\n|c" << none;
+    QTest::newRow("Backspace") << "abc|" << none << QStringList{"Backspace"} << "ab|" << none;
+    QTest::newRow("Backspace at start") << "|abc" << none << QStringList{"Backspace"} << "|abc"
+                                        << none;
+    QTest::newRow("Backspace removes only a combining mark")
+        << "xe\u0301|" << none << QStringList{"Backspace"} << "xe|" << none;
+    QTest::newRow("Backspace removes a surrogate pair")
+        << "x\U0001F600|" << none << QStringList{"Backspace"} << "x|" << none;
+    QTest::newRow("Backspace removes CR LF whole") << "a\r\n|b" << none << QStringList{"Backspace"}
+                                                   << "a|b" << none;
+    QTest::newRow("Backspace removes a lone CR") << "a\r|b" << none << QStringList{"Backspace"}
+                                                 << "a|b" << none;
+    QTest::newRow("Backspace removes a lone LF") << "a\n|b" << none << QStringList{"Backspace"}
+                                                 << "a|b" << none;
+    QTest::newRow("Backspace deletes a selection") << "a^bc|d" << none
+                                                   << QStringList{"Backspace"} << "a|d" << none;
+    QTest::newRow("Delete") << "a|bc" << none << QStringList{"Del"} << "a|c" << none;
+    QTest::newRow("Delete at end") << "abc|" << none << QStringList{"Del"} << "abc|" << none;
+    QTest::newRow("Delete removes a whole cluster") << "|e\u0301x" << none << QStringList{"Del"}
+                                                    << "|x" << none;
+    QTest::newRow("Delete removes a surrogate pair") << "|\U0001F600x" << none
+                                                     << QStringList{"Del"} << "|x" << none;
+    QTest::newRow("Delete removes CR LF whole") << "a|\r\nb" << none << QStringList{"Del"}
+                                                << "a|b" << none;
+    QTest::newRow("Delete removes a lone CR") << "a|\rb" << none << QStringList{"Del"} << "a|b"
+                                              << none;
+    QTest::newRow("Ctrl+Backspace removes a word") << "one two|" << none
+                                                   << QStringList{"Ctrl+Backspace"} << "one |"
+                                                   << none;
+    QTest::newRow("Ctrl+Backspace with spaces before") << "one two  |" << none
+                                                       << QStringList{"Ctrl+Backspace"}
+                                                       << "one |" << none;
+    QTest::newRow("Ctrl+Backspace stops at punctuation") << "a.b|" << none
+                                                         << QStringList{"Ctrl+Backspace"}
+                                                         << "a.|" << none;
+    QTest::newRow("Ctrl+Backspace over a line break") << "ab\r\n|cd" << none
+                                                      << QStringList{"Ctrl+Backspace"}
+                                                      << "ab|cd" << none;
+    QTest::newRow("Ctrl+Delete removes a word and its spaces")
+        << "|one two" << none << QStringList{"Ctrl+Del"} << "|two" << none;
+    QTest::newRow("Ctrl+Delete over a line break") << "ab|\r\ncd" << none
+                                                   << QStringList{"Ctrl+Del"} << "ab|cd" << none;
+    QTest::newRow("Ctrl+X cuts") << "a^bc|d" << none << QStringList{"Ctrl+X"} << "a|d" << "bc";
+    QTest::newRow("Shift+Delete cuts") << "a|bc^d" << none << QStringList{"Shift+Del"} << "a|d"
+                                       << "bc";
+    QTest::newRow("Ctrl+X without a selection") << "ab|" << "keep" << QStringList{"Ctrl+X"}
+                                                << "ab|" << "keep";
+    QTest::newRow("Ctrl+C copies") << "a^bc|d" << none << QStringList{"Ctrl+C"} << "a^bc|d"
+                                   << "bc";
+    QTest::newRow("Ctrl+Insert copies") << "a^bc|d" << none << QStringList{"Ctrl+Ins"}
+                                        << "a^bc|d" << "bc";
+    QTest::newRow("Ctrl+V pastes") << "a|d" << "bc" << QStringList{"Ctrl+V"} << "abc|d" << none;
+    QTest::newRow("Shift+Insert pastes") << "a|d" << "bc" << QStringList{"Shift+Ins"} << "abc|d"
+                                         << none;
+    QTest::newRow("paste replaces a selection") << "a^xx|d" << "bc" << QStringList{"Ctrl+V"}
+                                                << "abc|d" << none;
+    QTest::newRow("paste turns each line break into CR LF")
+        << "|" << "1\r\n2\r3\n4\n\r5" << QStringList{"Ctrl+V"} << "1\r\n2\r\n3\r\n4\r\n\r\n5|"
+        << none;
+    QTest::newRow("paste keeps other units") << "|" << "\u00A0\t\u2028\U0001F600"
+                                             << QStringList{"Ctrl+V"}
+                                             << "\u00A0\t\u2028\U0001F600|" << none;
+    QTest::newRow("Tab types nothing") << "a|" << none << QStringList{"Tab"} << "a|" << none;
+}
+
+void TextBoxTest::editingKeys() {
+    QFETCH(QString, start);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, expected);
+    QFETCH(QString, copied);
+    const auto box = shownBox(start);
+    QVERIFY(box);
+    if (!clipboard.isNull()) {
+        QGuiApplication::clipboard()->setText(clipboard);
+    }
+    play(box.get(), keys);
+    QCOMPARE(marked(*box), expected);
+    if (!copied.isNull()) {
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+}
+
+// Caret and selection -----------------------------------------------------
+
+void TextBoxTest::caretAndSelection_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const QString pair = QStringLiteral("\U0001F600");
+    QTest::newRow("Right over a pair") << "a|" + pair + "b" << QStringList{"Right"}
+                                       << "a" + pair + "|b";
+    QTest::newRow("Left over a pair") << "a" + pair + "|b" << QStringList{"Left"}
+                                      << "a|" + pair + "b";
+    QTest::newRow("Right over a cluster") << "|e\u0301\u0302x" << QStringList{"Right"}
+                                          << "e\u0301\u0302|x";
+    QTest::newRow("Left over a cluster") << "e\u0301\u0302|x" << QStringList{"Left"}
+                                         << "|e\u0301\u0302x";
+    QTest::newRow("Right over a pair with a mark") << "|" + pair + "\u0301x"
+                                                   << QStringList{"Right"}
+                                                   << pair + "\u0301|x";
+    QTest::newRow("Right over CR LF") << "a|\r\nb" << QStringList{"Right"} << "a\r\n|b";
+    QTest::newRow("Left over CR LF") << "a\r\n|b" << QStringList{"Left"} << "a|\r\nb";
+    QTest::newRow("Right over a lone CR") << "a|\rb" << QStringList{"Right"} << "a\r|b";
+    QTest::newRow("Right over a lone LF") << "a|\nb" << QStringList{"Right"} << "a\n|b";
+    QTest::newRow("Left over LF CR") << "a\n\r|b" << QStringList{"Left", "Left"} << "a|\n\rb";
+    QTest::newRow("Right at the end") << "ab|" << QStringList{"Right"} << "ab|";
+    QTest::newRow("Left at the start") << "|ab" << QStringList{"Left"} << "|ab";
+    QTest::newRow("Left collapses a selection to its start") << "a^bc|d" << QStringList{"Left"}
+                                                             << "a|bcd";
+    QTest::newRow("Right collapses a selection to its end") << "a|bc^d" << QStringList{"Right"}
+                                                            << "abc|d";
+    QTest::newRow("Shift+Right over a pair") << "|" + pair + "b" << QStringList{"Shift+Right"}
+                                             << "^" + pair + "|b";
+    QTest::newRow("Shift+Right over CR LF") << "a|\r\nb" << QStringList{"Shift+Right"}
+                                            << "a^\r\n|b";
+    QTest::newRow("Shift+Left back over the anchor") << "a^b|c"
+                                                     << QStringList{"Shift+Left", "Shift+Left"}
+                                                     << "|a^bc";
+    QTest::newRow("Home and End") << "ab|cd\r\nef" << QStringList{"End"} << "abcd|\r\nef";
+    QTest::newRow("Home") << "ab\r\nef|gh" << QStringList{"Home"} << "ab\r\n|efgh";
+    QTest::newRow("Shift+End") << "a|bc\rd" << QStringList{"Shift+End"} << "a^bc|\rd";
+    QTest::newRow("Shift+Home") << "ab\nc|d" << QStringList{"Shift+Home"} << "ab\n|c^d";
+    QTest::newRow("Ctrl+Home") << "ab\r\ncd|" << QStringList{"Ctrl+Home"} << "|ab\r\ncd";
+    QTest::newRow("Ctrl+End") << "|ab\r\ncd" << QStringList{"Ctrl+End"} << "ab\r\ncd|";
+    QTest::newRow("Ctrl+Shift+End") << "a|b\rcd" << QStringList{"Ctrl+Shift+End"} << "a^b\rcd|";
+    QTest::newRow("Ctrl+Shift+Home") << "ab\nc|d" << QStringList{"Ctrl+Shift+Home"}
+                                     << "|ab\nc^d";
+    QTest::newRow("Ctrl+Right to the next word") << "|one two" << QStringList{"Ctrl+Right"}
+                                                 << "one |two";
+    QTest::newRow("Ctrl+Right stops at punctuation") << "|one.two" << QStringList{"Ctrl+Right"}
+                                                     << "one|.two";
+    QTest::newRow("Ctrl+Right over punctuation") << "one|..two" << QStringList{"Ctrl+Right"}
+                                                 << "one..|two";
+    QTest::newRow("Ctrl+Right to the line end") << "one tw|o\r\nx"
+                                                << QStringList{"Ctrl+Right"} << "one two|\r\nx";
+    QTest::newRow("Ctrl+Right over the line break") << "one|\r\nx" << QStringList{"Ctrl+Right"}
+                                                    << "one\r\n|x";
+    QTest::newRow("Ctrl+Left to the word start") << "one two|" << QStringList{"Ctrl+Left"}
+                                                 << "one |two";
+    QTest::newRow("Ctrl+Left over spaces") << "one   |two" << QStringList{"Ctrl+Left"}
+                                           << "|one   two";
+    QTest::newRow("Ctrl+Left over the line break") << "a\r|b" << QStringList{"Ctrl+Left"}
+                                                   << "a|\rb";
+    QTest::newRow("Ctrl+Left keeps a pair whole") << "a " + pair + pair + "|"
+                                                  << QStringList{"Ctrl+Left"}
+                                                  << "a |" + pair + pair;
+    QTest::newRow("Ctrl+Shift+Right") << "|one two" << QStringList{"Ctrl+Shift+Right"}
+                                      << "^one |two";
+    QTest::newRow("Ctrl+Shift+Left") << "one two|" << QStringList{"Ctrl+Shift+Left"}
+                                     << "one |two^";
+    QTest::newRow("Up from the first row stays") << "ab|c\r\nd" << QStringList{"Up"}
+                                                 << "ab|c\r\nd";
+    QTest::newRow("Up from the first row keeps a selection") << "a^b|c\r\nd" << QStringList{"Up"}
+                                                             << "a^b|c\r\nd";
+    QTest::newRow("Shift+Up from the first row goes to the start") << "ab|c\r\nd"
+                                                                   << QStringList{"Shift+Up"}
+                                                                   << "|ab^c\r\nd";
+    QTest::newRow("Shift+Down from the last row goes to the end") << "a\r\nb|cd"
+                                                                  << QStringList{"Shift+Down"}
+                                                                  << "a\r\nb^cd|";
+    QTest::newRow("Down into a shorter line") << "abcdef|\r\nab\r\nabcdefgh"
+                                              << QStringList{"Down"} << "abcdef\r\nab|\r\nabcdefgh";
+    QTest::newRow("Down never stops between CR and LF") << "abcdef|\r\nab\r\nx"
+                                                        << QStringList{"Down", "Down"}
+                                                        << "abcdef\r\nab\r\nx|";
+    QTest::newRow("Ctrl+A selects all") << "a|b\r\nc" << QStringList{"Ctrl+A"} << "^ab\r\nc|";
+}
+
+void TextBoxTest::caretAndSelection() {
+    QFETCH(QString, start);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, expected);
+    const auto box = shownBox(start);
+    QVERIFY(box);
+    play(box.get(), keys);
+    QCOMPARE(marked(*box), expected);
+}
+
+void TextBoxTest::upDownKeepX() {
+    // Down through a short line and on keeps the x the caret started from;
+    // a horizontal move takes a new x.
+    const auto box = shownBox(QStringLiteral("abcdefgh|\r\nab\r\n\r\nabcdefghij"));
+    QVERIFY(box);
+    const int startX = box->cursorRect().x();
+    play(box.get(), {"Down"});
+    QCOMPARE(box->cursorPosition(), 12); // the end of "ab"
+    play(box.get(), {"Down"});
+    QCOMPARE(box->cursorPosition(), 14); // the empty line
+    play(box.get(), {"Down"});
+    QCOMPARE(box->cursorPosition(), 24);
+    QCOMPARE(box->cursorRect().x(), startX);
+    play(box.get(), {"Up", "Up", "Up"});
+    QCOMPARE(box->cursorPosition(), 8);
+    play(box.get(), {"Left", "Left", "Down", "Down", "Down"});
+    QCOMPARE(box->cursorPosition(), 22);
+    // Select All, and a Ctrl+Delete that finds nothing to remove, take the
+    // x anew too.
+    play(box.get(), {"Ctrl+Home", "Down", "Ctrl+A", "Up", "Up", "Up"});
+    QCOMPARE(box->cursorPosition(), 8);
+    box->setText(QStringLiteral("abcdefgh\r\nabcd"));
+    play(box.get(), {"Ctrl+Home", "End", "Down", "Ctrl+Del", "Up"});
+    QCOMPARE(box->cursorPosition(), 4);
+
+    // Over rows of one wrapped line, as over lines.
+    box->setText(QStringLiteral("aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa"));
+    QVERIFY(box->rowEndOf(0) < box->length());
+    box->setCursorPosition(2);
+    play(box.get(), {"Down"});
+    const qsizetype second = box->rowEndOf(0);
+    QCOMPARE(box->rowStartOf(second), second);
+    QCOMPARE(box->cursorPosition(), second + 2);
+    play(box.get(), {"Shift+Up"});
+    QCOMPARE(marked(*box), QStringLiteral("aa|") + box->text().mid(2, second) + u'^' +
+                               box->text().mid(second + 2));
+}
+
+void TextBoxTest::pageKeys() {
+    QString text;
+    for (int i = 0; i < 60; ++i) {
+        text += QStringLiteral("line %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    const auto box = shownBox(text);
+    QVERIFY(box);
+    box->setCursorPosition(2);
+    const int rows = box->rowsInView();
+    QVERIFY(rows > 3 && rows < 30);
+    // PgDn moves the view and the caret on by a page, with the caret's x.
+    play(box.get(), {"PgDown"});
+    const qsizetype line = box->text().left(box->cursorPosition()).count(u'\n');
+    QVERIFY2(line >= rows - 1 && line <= rows, qPrintable(QString::number(line)));
+    QCOMPARE(box->cursorPosition() - box->rowStartOf(box->cursorPosition()), 2);
+    QVERIFY(box->topRowStart() > 0);
+    QVERIFY(!box->hasSelection());
+    play(box.get(), {"Shift+PgUp"});
+    QCOMPARE(box->cursorPosition(), 2);
+    QCOMPARE(box->anchorPosition(), 9 * line + 2);
+    QCOMPARE(box->topRowStart(), 0);
+    // At the last page, PgDn goes to the end.
+    play(box.get(), {"Ctrl+End", "PgUp", "PgDown", "PgDown"});
+    QCOMPARE(box->cursorPosition(), box->length());
+}
+
+// Clipboard ---------------------------------------------------------------
+
+void TextBoxTest::clipboardExact_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b");
+    QTest::newRow("lone CR") << QStringLiteral("a\rb");
+    QTest::newRow("lone LF") << QStringLiteral("a\nb");
+    QTest::newRow("LF CR") << QStringLiteral("\n\r");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + u'x';
+    QTest::newRow("lone low surrogate") << u'x' + QString(QChar(0xDE00));
+    QTest::newRow("line and paragraph separators") << QStringLiteral("\u2028\u2029");
+}
+
+void TextBoxTest::clipboardExact() {
+    QFETCH(QString, text);
+    const auto box = shownBox();
+    QVERIFY(box);
+    box->setText(text);
+    QCOMPARE(box->text(), text);
+    play(box.get(), {"Ctrl+A", "Ctrl+C"});
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), text);
+    // Pasted into an empty box, the same units come back, but for the line
+    // breaks, which become CR LF.
+    const auto other = shownBox();
+    QVERIFY(other);
+    play(other.get(), {"Ctrl+V"});
+    QString expected = text;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    expected.replace(u'\r', u'\n');
+    expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(other->text(), expected);
+    // A part of it: from the second caret stop on, selected by keys.
+    play(box.get(), {"Ctrl+Home", "Right", "Shift+Ctrl+End", "Ctrl+Ins"});
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(box->nextCaretStop(0)));
+}
+
+// Undo and redo -----------------------------------------------------------
+
+void TextBoxTest::undoRedo_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const QString none;
+    QTest::newRow("typing is one step") << "x|" << none << QStringList{"\"abc", "Ctrl+Z"} << "x|";
+    QTest::newRow("redo with Ctrl+Y") << "x|" << none << QStringList{"\"abc", "Ctrl+Z", "Ctrl+Y"}
+                                      << "xabc|";
+    QTest::newRow("redo with Ctrl+Shift+Z")
+        << "x|" << none << QStringList{"\"abc", "Ctrl+Z", "Ctrl+Shift+Z"} << "xabc|";
+    QTest::newRow("Enter ends the step")
+        << "|" << none << QStringList{"\"ab", "Return", "\"cd", "Ctrl+Z"} << "ab\r\n|";
+    QTest::newRow("Enter is a step of its own")
+        << "|" << none << QStringList{"\"ab", "Return", "\"cd", "Ctrl+Z", "Ctrl+Z"} << "ab|";
+    QTest::newRow("a caret move ends the step")
+        << "|" << none << QStringList{"\"ab", "Left", "\"c", "Ctrl+Z"} << "a|b";
+    QTest::newRow("typing on where it stopped goes on the step")
+        << "|" << none << QStringList{"\"ab", "Left", "Right", "\"c", "Ctrl+Z"} << "|";
+    QTest::newRow("Backspaces are one step")
+        << "abcd|" << none << QStringList{"Backspace", "Backspace", "Ctrl+Z"} << "abcd|";
+    QTest::newRow("Deletes are one step")
+        << "|abcd" << none << QStringList{"Del", "Del", "Ctrl+Z"} << "ab|cd";
+    QTest::newRow("typing after Backspace is a new step")
+        << "abc|" << none << QStringList{"Backspace", "\"d", "Ctrl+Z"} << "ab|";
+    QTest::newRow("typing over a selection goes on with typing")
+        << "^xyz|" << none << QStringList{"\"ab", "Ctrl+Z"} << "xyz|";
+    QTest::newRow("typing after a paste goes on the paste")
+        << "z|" << "PQ" << QStringList{"Ctrl+V", "\"c", "Ctrl+Z"} << "z|";
+    QTest::newRow("typing after a paste that ends a line is new")
+        << "z|" << "PQ\n" << QStringList{"Ctrl+V", "\"c", "Ctrl+Z"} << "zPQ\r\n|";
+    QTest::newRow("a paste is a step of its own")
+        << "|" << "PQ" << QStringList{"\"ab", "Ctrl+V", "Ctrl+Z"} << "ab|";
+    QTest::newRow("typing after undone typing is new")
+        << "|" << none << QStringList{"\"a", "Left", "\"b", "Ctrl+Z", "End", "\"c", "Ctrl+Z"}
+        << "a|";
+    QTest::newRow("typing after an undone paste is new")
+        << "|" << "xy" << QStringList{"\"ex", "Ctrl+V", "Ctrl+Z", "\"-", "Ctrl+Z"} << "ex|";
+    QTest::newRow("typing after an undone Backspace goes on")
+        << "|" << none << QStringList{"\"ab", "Backspace", "Ctrl+Z", "\"c", "Ctrl+Z"} << "|";
+    QTest::newRow("undo of a deleted selection selects nothing")
+        << "^xy|z" << none << QStringList{"Backspace", "Ctrl+Z"} << "xy|z";
+    QTest::newRow("Ctrl+Backspaces are separate steps")
+        << "ab cd|" << none << QStringList{"Ctrl+Backspace", "Ctrl+Backspace", "Ctrl+Z"}
+        << "ab |";
+    QTest::newRow("undo of a cut") << "a^bc|" << none << QStringList{"Ctrl+X", "Ctrl+Z"}
+                                   << "abc|";
+    QTest::newRow("nothing to undo") << "ab|" << none << QStringList{"Ctrl+Z"} << "ab|";
+    QTest::newRow("typing clears redo")
+        << "|" << none << QStringList{"\"ab", "Ctrl+Z", "\"c", "Ctrl+Y"} << "c|";
+}
+
+void TextBoxTest::undoRedo() {
+    QFETCH(QString, start);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, expected);
+    const auto box = shownBox(start);
+    QVERIFY(box);
+    if (!clipboard.isNull()) {
+        QGuiApplication::clipboard()->setText(clipboard);
+    }
+    play(box.get(), keys);
+    QCOMPARE(marked(*box), expected);
+}
+
+// Read-only ---------------------------------------------------------------
+
+void TextBoxTest::readOnlyRefusesEdits_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("typing") << QStringList{"\"x"};
+    QTest::newRow("Enter") << QStringList{"Return"};
+    QTest::newRow("Backspace") << QStringList{"Backspace"};
+    QTest::newRow("Delete") << QStringList{"Del"};
+    QTest::newRow("Ctrl+Backspace") << QStringList{"Ctrl+Backspace"};
+    QTest::newRow("Ctrl+Delete") << QStringList{"Ctrl+Del"};
+    QTest::newRow("Ctrl+X") << QStringList{"Ctrl+X"};
+    QTest::newRow("Shift+Delete") << QStringList{"Shift+Del"};
+    QTest::newRow("Ctrl+V") << QStringList{"Ctrl+V"};
+    QTest::newRow("Shift+Insert") << QStringList{"Shift+Ins"};
+    QTest::newRow("Ctrl+Z") << QStringList{"Ctrl+Z"};
+    QTest::newRow("Ctrl+Y after an undo") << QStringList{"Ctrl+Y"};
+}
+
+void TextBoxTest::readOnlyRefusesEdits() {
+    QFETCH(QStringList, keys);
+    const auto box = shownBox(QStringLiteral("ab|"));
+    QVERIFY(box);
+    typeText(box.get(), QStringLiteral("cd"));
+    typeText(box.get(), QStringLiteral(" "));
+    play(box.get(), {"Ctrl+Z"}); // something to redo
+    const QString before = box->text();
+    box->setSelection(1, 3);
+    box->setReadOnly(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+    play(box.get(), keys);
+    QCOMPARE(box->text(), before);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
+
+    // Nor by the input method, a drop or the box's own functions.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("im"));
+    QApplication::sendEvent(box.get(), &commit);
+    QMimeData mime;
+    mime.setText(QStringLiteral("dropped"));
+    QDragEnterEvent enter(pointAt(*box, 1), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    box->dragEnterEvent(&enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(pointAt(*box, 1)), Qt::CopyAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    box->dropEvent(&drop);
+    QVERIFY(!drop.isAccepted());
+    box->insertText(QStringLiteral("api"));
+    box->deleteSelection();
+    box->cut();
+    box->paste();
+    box->undo();
+    QCOMPARE(box->text(), before);
+    QVERIFY(!box->isUndoAvailable());
+    QVERIFY(!box->isRedoAvailable());
+}
+
+void TextBoxTest::readOnlySelectsAndCopies() {
+    const auto box = shownBox(QStringLiteral("|one two\r\nthree"));
+    QVERIFY(box);
+    box->setReadOnly(true);
+    play(box.get(), {"Ctrl+Right", "Shift+End", "Ctrl+C"});
+    QCOMPARE(marked(*box), QStringLiteral("one ^two|\r\nthree"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
+    play(box.get(), {"Ctrl+A", "Ctrl+Ins"});
+    QCOMPARE(QGuiApplication::clipboard()->text(), box->text());
+
+    // By the mouse: a drag, then Ctrl+C.
+    QTest::mouseClick(box.get(), Qt::LeftButton, {}, pointAt(*box, 0));
+    QTest::mousePress(box.get(), Qt::LeftButton, {}, pointAt(*box, 9));
+    QTest::mouseMove(box.get(), pointAt(*box, 12));
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, pointAt(*box, 12));
+    QCOMPARE(marked(*box), QStringLiteral("one two\r\n^thr|ee"));
+    play(box.get(), {"Ctrl+C"});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("thr"));
+    QTest::mouseDClick(box.get(), Qt::LeftButton, {}, pointAt(*box, 5));
+    QCOMPARE(box->selectedText(), QStringLiteral("two"));
+}
+
+// Wrapping ----------------------------------------------------------------
+
+void TextBoxTest::wrapMatchesTextLayout_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::newRow("words") << QStringLiteral(
+                                  "The quick brown fox jumps over the lazy dog and runs away")
+                           << 120;
+    QTest::newRow("a word longer than a row")
+        << QStringLiteral("ab abcdefghijklmnopqrstuvwxyzabcdefghijklmnop cd") << 100;
+    QTest::newRow("many spaces hang at the edge")
+        << QStringLiteral("abc def                                        ghi") << 90;
+    QTest::newRow("punctuation and hyphens")
+        << QStringLiteral("well-known, (bracketed) \"quoted\"; a/b/c - x.y.z!") << 110;
+    QTest::newRow("marks and pairs")
+        << QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301 "
+                          "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600")
+        << 80;
+    QTest::newRow("no-break spaces") << QStringLiteral(
+                                            "a\u00A0b\u00A0c\u00A0d\u00A0e\u00A0f\u00A0g\u00A0h "
+                                            "i\u00A0j\u00A0k")
+                                     << 70;
+    QTest::newRow("tabs") << QStringLiteral("a\tbb\tccc\tdddd\teeeee\tf") << 100;
+    QTest::newRow("several lines")
+        << QStringLiteral("short\r\na line that wraps once or twice\rlone CR\nlone LF line too")
+        << 100;
+    QTest::newRow("narrow") << QStringLiteral("abc def ghi") << 12;
+}
+
+void TextBoxTest::wrapMatchesTextLayout() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    TextBox box;
+    box.resize(width + (box.width() - box.textArea().width()), kHeight);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.textArea().width(), width);
+    box.setText(text);
+
+    QList<qsizetype> expected;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool lineEnds = i == text.size() || text[i] == u'\r' || text[i] == u'\n';
+        if (!lineEnds) {
+            continue;
+        }
+        QTextLayout layout(text.mid(lineStart, i - lineStart), box.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            expected.append(lineStart + line.textStart());
+        }
+        layout.endLayout();
+        if (i < text.size() && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++i;
+        }
+        lineStart = i + 1;
+    }
+    QCOMPARE(rowStarts(box), expected);
+    // And every position belongs to the row QTextLayout puts it in.
+    for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+        if (box.nextCaretStop(box.previousCaretStop(pos)) != pos && pos != 0) {
+            continue; // no caret stands there
+        }
+        const auto row = std::upper_bound(expected.begin(), expected.end(), pos) - 1;
+        QCOMPARE(box.rowStartOf(pos), *row);
+    }
+}
+
+namespace {
+
+// A line of about `units` units: words of many kinds, a few longer than a row.
+QString longLine(qsizetype units) {
+    static const QString kWords[] = {
+        QStringLiteral("alpha"), QStringLiteral("beta,"), QStringLiteral("e\u0301t\u00E9"),
+        QStringLiteral("\U0001F600x"), QStringLiteral("(paren)"), QStringLiteral("well-known"),
+        QStringLiteral("a\u00A0b"), QStringLiteral("x.y.z"), QStringLiteral("\"q\""),
+        QStringLiteral("mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"),
+        QStringLiteral("i"), QStringLiteral("  ")};
+    QString text;
+    QRandomGenerator random(7);
+    while (text.size() < units) {
+        text += kWords[random.bounded(static_cast<int>(std::size(kWords)))];
+        text += u' ';
+    }
+    return text;
+}
+
+// The rows of a box's only line, checked for what every row must be.
+QList<qsizetype> checkedRows(const TextBox& box) {
+    const QString& text = box.text();
+    const QFontMetricsF metrics(box.font());
+    const qreal width = box.textArea().width();
+    QList<qsizetype> starts;
+    QString joined;
+    for (qsizetype start = 0; start < text.size();) {
+        starts.append(start);
+        const qsizetype end = box.rowEndOf(start);
+        if (end <= start) {
+            qWarning() << "empty row at" << start;
+            return {};
+        }
+        QString row = text.mid(start, end - start);
+        joined += row;
+        const bool pairSplit = end < text.size() && text[end].isLowSurrogate() &&
+                               text[end - 1].isHighSurrogate();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        finder.setPosition(end);
+        if (pairSplit || !finder.isAtBoundary()) {
+            qWarning() << "row ends inside a character at" << end;
+            return {};
+        }
+        while (row.endsWith(u' ')) {
+            row.chop(1);
+        }
+        if (metrics.horizontalAdvance(row) > width + 1.0) {
+            qWarning() << "row" << start << end << "is" << metrics.horizontalAdvance(row)
+                       << "wide";
+            return {};
+        }
+        start = end;
+    }
+    if (joined != text) {
+        qWarning() << "rows lost or doubled text";
+        return {};
+    }
+    return starts;
+}
+
+} // namespace
+
+void TextBoxTest::longLineRows() {
+    const auto box = shownBox();
+    QVERIFY(box);
+    box->setText(longLine(6000));
+    QVERIFY(box->length() > 1024);
+    const QList<qsizetype> rows = checkedRows(*box);
+    QVERIFY(rows.size() > 50);
+    // Rows are laid out where they are asked for: from the end back as well.
+    for (qsizetype i = rows.size() - 1; i >= 0; i -= 7) {
+        QCOMPARE(box->rowStartOf(rows[i]), rows[i]);
+    }
+}
+
+void TextBoxTest::longLineEditsRewrap_data() {
+    QTest::addColumn<double>("where"); // a fraction of the line
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("typing at the start") << 0.0 << QStringList{"\"inserted words "};
+    QTest::newRow("typing in the middle") << 0.5 << QStringList{"\"mmmmmmmmmmmmmm"};
+    QTest::newRow("typing at the end") << 1.0 << QStringList{"\" and more at the end"};
+    QTest::newRow("a space in the middle") << 0.5 << QStringList{"\" "};
+    QTest::newRow("Backspaces in the middle")
+        << 0.5 << QStringList{"Backspace", "Backspace", "Backspace", "Backspace"};
+    QTest::newRow("a word deleted at the start") << 0.0 << QStringList{"Ctrl+Del"};
+    QTest::newRow("a selection deleted across rows")
+        << 0.3 << QStringList{"Shift+Down", "Shift+Down", "Del"};
+    QTest::newRow("a line break in the middle") << 0.5 << QStringList{"Return"};
+    QTest::newRow("paste at the end") << 1.0 << QStringList{"Ctrl+V"};
+}
+
+void TextBoxTest::longLineEditsRewrap() {
+    QFETCH(double, where);
+    QFETCH(QStringList, keys);
+    const auto box = shownBox();
+    QVERIFY(box);
+    box->setText(longLine(5000));
+    QVERIFY(!checkedRows(*box).isEmpty()); // all rows found before the edit
+    const auto at = static_cast<qsizetype>(where * static_cast<double>(box->length()));
+    box->setCursorPosition(box->previousCaretStop(box->nextCaretStop(at)));
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted text, mmmmmmmmmmmmmmmmmmmm"));
+    play(box.get(), keys);
+
+    const auto fresh = shownBox();
+    QVERIFY(fresh);
+    fresh->setText(box->text());
+    QCOMPARE(rowStarts(*box), rowStarts(*fresh));
+    if (box->lineCount() == 1) {
+        QCOMPARE(checkedRows(*box), checkedRows(*fresh));
+        QVERIFY(!checkedRows(*box).isEmpty());
+    }
+}
+
+// Input methods -----------------------------------------------------------
+
+void TextBoxTest::inputMethod() {
+    const auto box = shownBox(QStringLiteral("ab|cd"));
+    QVERIFY(box);
+    box->setFocus();
+    const QImage plain = box->grab().toImage();
+
+    // Pre-edit text shows at the caret but is not part of the text.
+    QInputMethodEvent preedit(QStringLiteral("xyz"), {});
+    QApplication::sendEvent(box.get(), &preedit);
+    QVERIFY(preedit.isAccepted());
+    QCOMPARE(marked(*box), QStringLiteral("ab|cd"));
+    QVERIFY(box->grab().toImage() != plain);
+
+    // Committed text goes in at the caret, and the pre-edit text goes away.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u4F60"));
+    QApplication::sendEvent(box.get(), &commit);
+    QCOMPARE(marked(*box), QStringLiteral("ab\u4F60|cd"));
+    box->setText(QStringLiteral("abcd"));
+    box->setCursorPosition(2);
+    QCOMPARE(box->grab().toImage(), plain);
+
+    // A replacement range, relative to the caret.
+    box->setText(QStringLiteral("hello"));
+    box->setCursorPosition(5);
+    QInputMethodEvent replace;
+    replace.setCommitString(QStringLiteral("p"), -2, 2);
+    QApplication::sendEvent(box.get(), &replace);
+    QCOMPARE(marked(*box), QStringLiteral("help|"));
+    QInputMethodEvent remove;
+    remove.setCommitString(QString(), -4, 1);
+    QApplication::sendEvent(box.get(), &remove);
+    QCOMPARE(marked(*box), QStringLiteral("elp|"));
+
+    // A committed line break is CR LF, and undo takes the commit back.
+    QInputMethodEvent enter;
+    enter.setCommitString(QStringLiteral("\n"));
+    QApplication::sendEvent(box.get(), &enter);
+    QCOMPARE(marked(*box), QStringLiteral("elp\r\n|"));
+    play(box.get(), {"Ctrl+Z"});
+    QCOMPARE(marked(*box), QStringLiteral("elp|"));
+
+    // A selection set by the input method counts from the start of the line
+    // it was told of.
+    box->setText(QStringLiteral("ab\r\ncdef"));
+    box->setCursorPosition(6);
+    QInputMethodEvent select(QString(), {{QInputMethodEvent::Selection, 1, 2, {}}});
+    QApplication::sendEvent(box.get(), &select);
+    QCOMPARE(marked(*box), QStringLiteral("ab\r\nc^de|f"));
+}
+
+void TextBoxTest::inputMethodQueries() {
+    const auto box = shownBox(QStringLiteral("first\r\nse^con|d\rthird"));
+    QVERIFY(box);
+    QCOMPARE(box->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("second"));
+    QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 5);
+    QCOMPARE(box->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 2);
+    QCOMPARE(box->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("con"));
+    QCOMPARE(box->inputMethodQuery(Qt::ImCursorRectangle).toRect(), box->cursorRect());
+    QVERIFY(box->cursorRect().isValid());
+    QCOMPARE(box->cursorRect().top(), box->characterRect(7).top());
+    QVERIFY(box->cursorRect().left() > box->characterRect(7).left());
+    // As the platform asks for it.
+    QInputMethodQueryEvent query(Qt::ImSurroundingText | Qt::ImCursorPosition |
+                                 Qt::ImCursorRectangle);
+    QApplication::sendEvent(box.get(), &query);
+    QCOMPARE(query.value(Qt::ImSurroundingText).toString(), QStringLiteral("second"));
+    QCOMPARE(query.value(Qt::ImCursorPosition).toInt(), 5);
+    QCOMPARE(query.value(Qt::ImCursorRectangle).toRect(), box->cursorRect());
+    // The lone CR ends the line too.
+    box->setCursorPosition(box->length());
+    QCOMPARE(box->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("third"));
+    QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 5);
+    box->setReadOnly(true);
+    QVERIFY(!box->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+// Mouse -------------------------------------------------------------------
+
+void TextBoxTest::mouse() {
+    {
+        // A double click on a box that is gone by now: a new box, likely
+        // made at the same address, takes its next click as a single one.
+        const auto gone = shownBox(QStringLiteral("abc def"));
+        QVERIFY(gone);
+        QTest::mouseDClick(gone.get(), Qt::LeftButton, {}, pointAt(*gone, 5));
+        QCOMPARE(gone->selectedText(), QStringLiteral("def"));
+    }
+    const auto box = shownBox(QStringLiteral("foo.bar baz\r\nsecond line"));
+    QVERIFY(box);
+
+    // A click puts the caret before the character it hits.
+    QTest::mouseClick(box.get(), Qt::LeftButton, {}, pointAt(*box, 5));
+    QCOMPARE(marked(*box), QStringLiteral("foo.b|ar baz\r\nsecond line"));
+    // Past the end of a line, at its end; below the text, at the end.
+    QTest::mouseClick(box.get(), Qt::LeftButton, {},
+                      QPoint(box->textArea().right() - 2, pointAt(*box, 0).y()));
+    QCOMPARE(box->cursorPosition(), 11);
+    QTest::mouseClick(box.get(), Qt::LeftButton, {},
+                      QPoint(pointAt(*box, 0).x(), box->textArea().bottom() - 2));
+    QCOMPARE(box->cursorPosition(), box->length());
+
+    // A drag selects, across the line break too.
+    QTest::mousePress(box.get(), Qt::LeftButton, {}, pointAt(*box, 8));
+    QTest::mouseMove(box.get(), pointAt(*box, 15));
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, pointAt(*box, 15));
+    QCOMPARE(marked(*box), QStringLiteral("foo.bar ^baz\r\nse|cond line"));
+
+    // Shift+click moves the caret and keeps the anchor.
+    QTest::mouseClick(box.get(), Qt::LeftButton, Qt::ShiftModifier, pointAt(*box, 2));
+    QCOMPARE(marked(*box), QStringLiteral("fo|o.bar ^baz\r\nsecond line"));
+
+    // A double click selects the word, and stops at punctuation as Qt does.
+    const struct {
+        qsizetype at;
+        const char16_t* selected;
+    } words[] = {{5, u"bar"}, {1, u"foo"}, {3, u"."}, {9, u"baz"}, {16, u"second"}};
+    for (const auto& word : words) {
+        QTest::mouseDClick(box.get(), Qt::LeftButton, {}, pointAt(*box, word.at));
+        QCOMPARE(box->selectedText(), QString::fromUtf16(word.selected));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
+        QTest::mouseClick(box.get(), Qt::LeftButton, {}, pointAt(*box, 0));
+    }
+}
+
+void TextBoxTest::middleClickPastesSelection() {
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        QSKIP("the platform has no X selection");
+    }
+    const auto box = shownBox(QStringLiteral("abc def"));
+    QVERIFY(box);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"), QClipboard::Selection);
+    QTest::mouseClick(box.get(), Qt::MiddleButton, {}, pointAt(*box, 4));
+    QCOMPARE(marked(*box), QStringLiteral("abc x\r\ny|def"));
+    // Selecting sets the X selection.
+    play(box.get(), {"Ctrl+Home", "Shift+Right"});
+    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("a"));
+}
+
+void TextBoxTest::wheelScrollsRows() {
+    QString text;
+    for (int i = 0; i < 50; ++i) {
+        text += QStringLiteral("row %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    const auto box = shownBox(u'|' + text);
+    QVERIFY(box);
+    const int lines = QApplication::wheelScrollLines();
+    const auto wheel = [&](int steps) {
+        QWheelEvent event(QPointF(50, 50), box->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, steps * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box.get(), &event);
+    };
+    wheel(-1);
+    QCOMPARE(box->topRowStart(), 8 * lines);
+    wheel(-2);
+    QCOMPARE(box->topRowStart(), 8 * 3 * lines);
+    wheel(1);
+    QCOMPARE(box->topRowStart(), 8 * 2 * lines);
+    wheel(5);
+    QCOMPARE(box->topRowStart(), 0);
+    QCOMPARE(box->cursorPosition(), 0); // the caret stays where it was
+    // Not past the end: the last row stays at the bottom.
+    wheel(-100);
+    const qsizetype lastTop = box->topRowStart();
+    QCOMPARE(box->text().mid(lastTop).count(u'\n') + 1, box->rowsInView());
+}
+
+void TextBoxTest::editsKeepTheViewTop() {
+    // As in QPlainTextEdit, text put in where the view starts shows at its
+    // top: the view does not scroll by itself.
+    const auto box = shownBox(QStringLiteral("|one\r\ntwo"));
+    QVERIFY(box);
+    play(box.get(), {"Return"});
+    QCOMPARE(box->topRowStart(), 0);
+    QString text;
+    for (int i = 0; i < 40; ++i) {
+        text += QStringLiteral("row %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    box->setText(text);
+    box->setCursorPosition(box->length());
+    play(box.get(), {"Ctrl+Home", "PgDown", "Home"});
+    const qsizetype top = box->topRowStart();
+    QVERIFY(top > 0);
+    box->setCursorPosition(top);
+    play(box.get(), {"\"new ", "Ctrl+Home"});
+    QCOMPARE(box->topRowStart(), 0);
+    box->setCursorPosition(box->length());
+    play(box.get(), {"Ctrl+Home", "PgDown"});
+    QCOMPARE(box->topRowStart(), top);
+    box->setCursorPosition(top);
+    play(box.get(), {"Return"});
+    QCOMPARE(box->topRowStart(), top);
+    play(box.get(), {"\"ab", "Home"});
+    QCOMPARE(box->topRowStart(), top);
+}
+
+void TextBoxTest::contextMenu() {
+    OpenBox box;
+    box.resize(kWidth, kHeight);
+    box.setText(QStringLiteral("abcd"));
+    const auto menuFor = [&box] { return std::unique_ptr<QMenu>(box.createContextMenu()); };
+
+    {
+        auto menu = menuFor();
+        for (const char* name : {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-delete"}) {
+            QAction* action = actionNamed(*menu, QString::fromLatin1(name));
+            QVERIFY2(action && !action->isEnabled(), name);
+        }
+        QVERIFY(actionNamed(*menu, QStringLiteral("select-all"))->isEnabled());
+        actionNamed(*menu, QStringLiteral("select-all"))->trigger();
+        QCOMPARE(marked(box), QStringLiteral("^abcd|"));
+    }
+    box.setSelection(1, 3);
+    {
+        auto menu = menuFor();
+        actionNamed(*menu, QStringLiteral("edit-copy"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+    }
+    {
+        auto menu = menuFor();
+        actionNamed(*menu, QStringLiteral("edit-cut"))->trigger();
+        QCOMPARE(marked(box), QStringLiteral("a|d"));
+    }
+    {
+        auto menu = menuFor();
+        QVERIFY(actionNamed(*menu, QStringLiteral("edit-undo"))->isEnabled());
+        actionNamed(*menu, QStringLiteral("edit-undo"))->trigger();
+        QCOMPARE(box.text(), QStringLiteral("abcd"));
+    }
+    {
+        auto menu = menuFor();
+        QVERIFY(actionNamed(*menu, QStringLiteral("edit-redo"))->isEnabled());
+        actionNamed(*menu, QStringLiteral("edit-redo"))->trigger();
+        QCOMPARE(box.text(), QStringLiteral("ad"));
+    }
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\ry"));
+        auto menu = menuFor();
+        QVERIFY(actionNamed(*menu, QStringLiteral("edit-paste"))->isEnabled());
+        actionNamed(*menu, QStringLiteral("edit-paste"))->trigger();
+        QCOMPARE(marked(box), QStringLiteral("ax\r\ny|d"));
+    }
+    box.setSelection(0, 2);
+    {
+        auto menu = menuFor();
+        actionNamed(*menu, QStringLiteral("edit-delete"))->trigger();
+        QCOMPARE(marked(box), QStringLiteral("|\r\nyd"));
+    }
+    {
+        QGuiApplication::clipboard()->clear();
+        auto menu = menuFor();
+        QVERIFY(!actionNamed(*menu, QStringLiteral("edit-paste"))->isEnabled());
+    }
+}
+
+void TextBoxTest::contextMenuReadOnly() {
+    OpenBox box;
+    box.setText(QStringLiteral("abcd"));
+    box.setSelection(1, 3);
+    box.setReadOnly(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    const std::unique_ptr<QMenu> menu(box.createContextMenu());
+    QStringList names;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            names.append(action->objectName());
+        }
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("edit-copy"), QStringLiteral("select-all")}));
+    actionNamed(*menu, QStringLiteral("edit-copy"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+    actionNamed(*menu, QStringLiteral("select-all"))->trigger();
+    QCOMPARE(box.selectedText(), QStringLiteral("abcd"));
+}
+
+void TextBoxTest::dropConvertsLineBreaks() {
+    const auto box = shownBox(QStringLiteral("ab"));
+    QVERIFY(box);
+    QMimeData mime;
+    mime.setText(QStringLiteral("1\r2\n3\r\n\u00A0"));
+    QDragEnterEvent enter(pointAt(*box, 1), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    box->dragEnterEvent(&enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(pointAt(*box, 1)), Qt::CopyAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    box->dropEvent(&drop);
+    QCOMPARE(marked(*box), QStringLiteral("a1\r\n2\r\n3\r\n\u00A0|b"));
+    QVERIFY(drop.isAccepted());
+    play(box.get(), {"Ctrl+Z"});
+    QCOMPARE(box->text(), QStringLiteral("ab"));
+}
+
+QTEST_MAIN(TextBoxTest)
+#include "text_box_test.moc"
