@@ -20,6 +20,16 @@ inline void check(bool ok, const char* what) {
     }
 }
 
+// A hash of an input's bytes (FNV-1a), to pick a share of the inputs for a
+// costly check in a way that the same input always meets again.
+inline std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 16777619u;
+    }
+    return hash;
+}
+
 // Reads the fuzzer's bytes front to back; past the end it gives zeros.
 class ByteReader {
 public:

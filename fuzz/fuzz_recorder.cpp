@@ -8,9 +8,9 @@
 
 #include "core/recorder.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/fuzz_view.h"
 #include "fuzz/reference_decoder.h"
 #include "fuzz/reference_recorder.h"
+#include "tests/support/fake_view.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ private:
         }
     }
 
-    fuzz::FuzzView view_;
+    testing::FakeView view_;
     core::Converter conv_{view_};
     fuzz::RecorderModel model_;
 };

@@ -1,4 +1,4 @@
-#include "fake_view.h"
+#include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using quillmark::testing::Started;
 
 TEST(CodeTables, HexEntriesArePairwiseDifferentCapitalsWithoutLeadingZeros) {
     Started s;
-    const auto& hex = s.conv.state().tblHex;
+    const auto& hex = s.conv.state().tables.tblHex;
     ASSERT_EQ(hex.size(), 184U);
     std::set<std::u16string> seen;
     for (std::size_t i = 0; i < hex.size(); ++i) {
@@ -26,8 +26,8 @@ TEST(CodeTables, HexEntriesArePairwiseDifferentCapitalsWithoutLeadingZeros) {
 
 TEST(CodeTables, TellingEntries) {
     Started s;
-    const auto& str = s.conv.state().tblString;
-    const auto& hex = s.conv.state().tblHex;
+    const auto& str = s.conv.state().tables.tblString;
+    const auto& hex = s.conv.state().tables.tblHex;
     EXPECT_TRUE(str[0].empty());
     for (std::size_t i = 1; i < str.size(); ++i) {
         EXPECT_EQ(str[i].size(), 1U) << i;

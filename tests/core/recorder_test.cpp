@@ -1,5 +1,6 @@
+#include "core/key_codes.h"
 #include "core/separator.h"
-#include "fake_view.h"
+#include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ namespace {
 using namespace quillmark::core;
 using quillmark::testing::Started;
 
-constexpr std::int16_t BS = 8;
-constexpr std::int16_t CR = 13;
+constexpr std::int16_t BS = kBackspace;
+constexpr std::int16_t CR = kEnter;
 
 // Presses a key the way the input box sees it: the recorder first, then the
 // box applies the key (printable characters are inserted, Enter starts a new

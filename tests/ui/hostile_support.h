@@ -18,10 +18,7 @@ namespace quillmark::testing {
 // What "HEX To String" must show for `input`: the core's own decoder over the
 // window's tables.
 inline std::u16string decodedByCore(const ui::Form1& form, std::u16string_view input) {
-    const core::ConverterState& state = form.converter().state();
-    core::HexIndex index;
-    index.build(state.tblHex);
-    return core::decodeHexPairs(input, state.tblString, index);
+    return core::decodeHexPairs(input, form.converter().state().tables);
 }
 
 // Puts `text` on the clipboard and pastes it into `box` with Ctrl+V, as a user does.
