@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Long inputs go through the decoder in parts: an even-length input
     // repeated past the first part decodes to its own result repeated. It
-    // costs a hundred times a short input, so one input in eight (picked by
-    // its own bytes, so that a finding replays) takes it.
+    // costs about a hundred short inputs, so one input in 32, picked by its
+    // own bytes so that a finding replays, takes it; replayed corpora take it
+    // on every input.
     constexpr std::size_t kLong = 34 * 1024;
     const bool longCheck = input.size() >= 32 && input.size() % 2 == 0 &&
-                           (fuzz::hashOf(data, size) % 8 == 0 || size <= 128);
+                           (fuzz::everyCheck() || fuzz::hashOf(data, size) % 32 == 0);
     if (longCheck) {
         std::u16string repeated;
         std::u16string decodedRepeated;

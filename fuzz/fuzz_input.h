@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace quillmark::fuzz {
@@ -28,6 +29,16 @@ inline std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
         hash = (hash ^ data[i]) * 16777619u;
     }
     return hash;
+}
+
+// Whether the costly checks run on every input and not on a share:
+// QUILLMARK_FUZZ_EVERY_CHECK=1, as the replay of the corpora sets it.
+inline bool everyCheck() {
+    static const bool every = [] {
+        const char* value = std::getenv("QUILLMARK_FUZZ_EVERY_CHECK");
+        return value != nullptr && value[0] == '1';
+    }();
+    return every;
 }
 
 // Reads the fuzzer's bytes front to back; past the end it gives zeros.

@@ -26,6 +26,17 @@ public:
         compare("start-up");
     }
 
+    // Back to the state right after start-up, for the next input: the tables
+    // stay as built, Clear empties the boxes and the recording, and a click
+    // on No Space sets the choice and the four options as the start-up
+    // refresh leaves them. The model starts afresh and checks all of it.
+    void restart() {
+        model_ = fuzz::RecorderModel();
+        conv_.Label1_Click();
+        conv_.oSpace_Click(3);
+        compare("restart");
+    }
+
     void keyPress(std::int16_t code) {
         model_.keyPress(code, view_.inp.empty());
         view_.inpReads = 0;
@@ -57,6 +68,7 @@ public:
         conv_.convert_Click();
         model_.show();
         compare("String To HEX");
+        compareDisplay("String To HEX");
     }
 
     void clear() {
@@ -86,6 +98,9 @@ public:
         compare("cut");
     }
 
+    // After the input's last operation.
+    void finish() { compareDisplay("the last step"); }
+
 private:
     // What the box does with the key after the handler: Backspace deletes the
     // character (or line break) before the caret at the end, Enter breaks the
@@ -111,13 +126,21 @@ private:
             std::fprintf(stderr, "after %s:\n", step);
             fuzz::fail("recording differs from the model");
         }
-        check(core::displayText(state.strHex) == model_.display(), step, "display");
         check(view_.out == model_.out, step, "output box");
         check(view_.bold == model_.bold, step, "bold flags");
         check(view_.selected == model_.selected, step, "selected flags");
         check(state.strSpace == model_.separator, step, "separator text");
         check(state.idxSpace.has_value() && *state.idxSpace == model_.choice, step,
               "separator index");
+    }
+
+    // The display of the recording on its own. It is a function of the
+    // recording alone, which compare() checks after every step, so it is
+    // checked where the recording is shown and at the end of the input, not
+    // after every step, where its cost would grow with the square of the
+    // input's length.
+    void compareDisplay(const char* step) {
+        check(core::displayText(conv_.state().strHex) == model_.display(), step, "display");
     }
 
     static void check(bool ok, const char* step, const char* what) {
@@ -136,7 +159,12 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::ByteReader in(data, size);
-    Session session((in.byte() & 1) != 0);
+    // One started converter per toolkit behaviour for the whole run: building
+    // the tables again for each input would cost more than the input.
+    static Session withClicks(true);
+    static Session withoutClicks(false);
+    Session& session = (in.byte() & 1) != 0 ? withClicks : withoutClicks;
+    session.restart();
     while (!in.done()) {
         switch (in.byte() % 11) {
         case 0: // any 16-bit key code
@@ -179,5 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    session.finish();
     return 0;
 }
