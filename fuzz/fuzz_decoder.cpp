@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             repeated += input;
             decodedRepeated += expected;
         }
-        for (const core::DecoderPath path : {core::DecoderPath::fastest, core::DecoderPath::scalar}) {
+        for (const core::DecoderPath path :
+             {core::DecoderPath::fastest, core::DecoderPath::scalar}) {
             fuzz::check(core::decodeHexPairs(repeated, tables, path) == decodedRepeated,
                         "decodeHexPairs differs on a long input");
         }

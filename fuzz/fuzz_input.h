@@ -43,7 +43,7 @@ inline bool everyCheck() {
 
 // Reads the fuzzer's bytes front to back; past the end it gives zeros.
 class ByteReader {
-public:
+  public:
     ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     bool done() const { return pos_ >= size_; }
@@ -65,7 +65,7 @@ public:
         return unit();
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;

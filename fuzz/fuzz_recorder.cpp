@@ -17,7 +17,7 @@ namespace {
 using namespace quillmark;
 
 class Session {
-public:
+  public:
     explicit Session(bool toolkitClicks) {
         if (toolkitClicks) {
             view_.clicks = &conv_;
@@ -101,7 +101,7 @@ public:
     // After the input's last operation.
     void finish() { compareDisplay("the last step"); }
 
-private:
+  private:
     // What the box does with the key after the handler: Backspace deletes the
     // character (or line break) before the caret at the end, Enter breaks the
     // line, control codes other than the tab insert nothing.

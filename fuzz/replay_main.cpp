@@ -27,8 +27,7 @@ bool replay(const std::filesystem::path& file) {
     std::fflush(stdout);
     // An empty vector may hold no storage; the target still gets a pointer.
     static const std::uint8_t none = 0;
-    const auto* data =
-        bytes.empty() ? &none : reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto* data = bytes.empty() ? &none : reinterpret_cast<const std::uint8_t*>(bytes.data());
     LLVMFuzzerTestOneInput(data, bytes.size());
     return true;
 }

@@ -39,7 +39,7 @@ std::vector<std::int16_t> typedKeys(int count) {
 }
 
 class Recorder {
-public:
+  public:
     Recorder() {
         conv_.Form_Load();
         view_.inp = u"x"; // a non-empty box, so that Backspace removes
@@ -65,7 +65,7 @@ public:
     const std::u16string& recording() const { return conv_.state().strHex; }
     std::size_t shown() const { return view_.out.size(); }
 
-private:
+  private:
     testing::FakeView view_;
     core::Converter conv_{view_};
 };

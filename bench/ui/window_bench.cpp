@@ -156,15 +156,15 @@ void benchHexToString(Report& report) {
         const QString shown = ui::toQString(decoded);
         PlainBox plain;
 
-        const auto t = byTurns(
-            kRounds,
-            {{nullptr,
-              [&] {
-                  QTest::mouseClick(window.form->Command1, Qt::LeftButton);
-                  check(window.outPaints->paintNow(), "no paint of out after HEX To String");
-              }},
-             {nullptr, [&] { keep(core::decodeHexPairs(hex, tables).size()); }},
-             plainBoxShows(plain, shown)});
+        const auto t =
+            byTurns(kRounds, {{nullptr,
+                               [&] {
+                                   QTest::mouseClick(window.form->Command1, Qt::LeftButton);
+                                   check(window.outPaints->paintNow(),
+                                         "no paint of out after HEX To String");
+                               }},
+                              {nullptr, [&] { keep(core::decodeHexPairs(hex, tables).size()); }},
+                              plainBoxShows(plain, shown)});
         check(ui::boxText(*window.form->out) == decoded, "HEX To String showed a wrong text");
         check(decoded.size() == hex.size() / 2, "not every pair decoded");
 

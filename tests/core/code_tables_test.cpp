@@ -1,7 +1,6 @@
 #include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {
@@ -37,7 +36,7 @@ TEST(CodeTables, TellingEntries) {
         std::u16string ch;
         std::u16string hex;
     } cases[] = {
-        {10, u"\n", u"A"},     {13, u"\r", u"D"},     {65, u"A", u"41"},
+        {10, u"\n", u"A"},       {13, u"\r", u"D"},       {65, u"A", u"41"},
         {127, u"\u007F", u"7F"}, {128, u"\u20AC", u"80"}, {129, u"\u0081", u"81"},
         {160, u"\u00A0", u"A0"}, {183, u"\u00B7", u"B7"},
     };

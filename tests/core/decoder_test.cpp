@@ -2,9 +2,8 @@
 #include "tests/support/fake_view.h"
 #include "tests/support/samples.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,37 +61,37 @@ TEST_P(Decoding, InputGivesOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, Decoding,
-    ::testing::Values(
-        DecodeCase{u"", u""}, DecodeCase{u"48656C6C6F", u"Hello"},
-        // small letters are no entries
-        DecodeCase{u"48656c6c6f", u"He"},
-        // 0 and 00 never decode; two-digit forms of 1..15 are no entries
-        DecodeCase{u"00", u""}, DecodeCase{u"0", u""}, DecodeCase{u"0A", u""},
-        // codes above B7 have no entry
-        DecodeCase{u"C0FF", u""}, DecodeCase{u"E9", u""}, DecodeCase{u"B8", u""},
-        DecodeCase{u"B7", u"\u00B7"}, DecodeCase{u"80", u"\u20AC"}, DecodeCase{u"7F", u"\u007F"},
-        DecodeCase{u"10", u"\u0010"},
-        // the one-character tail of an odd-length input
-        DecodeCase{u"41A", u"A\n"}, DecodeCase{u"410", u"A"}, DecodeCase{u"414", u"A\u0004"},
-        DecodeCase{u"41G", u"A"}, DecodeCase{u"4", u"\u0004"}, DecodeCase{u"A", u"\n"},
-        DecodeCase{u"41a", u"A"},
-        // one-character separators shift the pairing
-        DecodeCase{u"48 69", u"H\t"}, DecodeCase{u"48-69", u"H\t"},
-        DecodeCase{u"48 69 21 41 42", u"H!B"},
-        // a chunk straddling two groups may form another entry
-        DecodeCase{u"5 341", u"4\u0001"},
-        // even groups that are no entries keep the pairing
-        DecodeCase{u"48 00 69 00 21", u"Hi!"}, DecodeCase{u"48\r\n69", u"Hi"},
-        DecodeCase{u"4\r\n869", u"i"},
-        // characters outside ASCII never match
-        DecodeCase{u"\u00C44\uFF11", u""},
-        DecodeCase{u"4\xD800"
-                   u"41",
-                   u"A"},
-        DecodeCase{std::u16string(u"4\0"
-                                  u"41",
-                                  4),
-                   u"A"}));
+    ::testing::Values(DecodeCase{u"", u""}, DecodeCase{u"48656C6C6F", u"Hello"},
+                      // small letters are no entries
+                      DecodeCase{u"48656c6c6f", u"He"},
+                      // 0 and 00 never decode; two-digit forms of 1..15 are no entries
+                      DecodeCase{u"00", u""}, DecodeCase{u"0", u""}, DecodeCase{u"0A", u""},
+                      // codes above B7 have no entry
+                      DecodeCase{u"C0FF", u""}, DecodeCase{u"E9", u""}, DecodeCase{u"B8", u""},
+                      DecodeCase{u"B7", u"\u00B7"}, DecodeCase{u"80", u"\u20AC"},
+                      DecodeCase{u"7F", u"\u007F"}, DecodeCase{u"10", u"\u0010"},
+                      // the one-character tail of an odd-length input
+                      DecodeCase{u"41A", u"A\n"}, DecodeCase{u"410", u"A"},
+                      DecodeCase{u"414", u"A\u0004"}, DecodeCase{u"41G", u"A"},
+                      DecodeCase{u"4", u"\u0004"}, DecodeCase{u"A", u"\n"},
+                      DecodeCase{u"41a", u"A"},
+                      // one-character separators shift the pairing
+                      DecodeCase{u"48 69", u"H\t"}, DecodeCase{u"48-69", u"H\t"},
+                      DecodeCase{u"48 69 21 41 42", u"H!B"},
+                      // a chunk straddling two groups may form another entry
+                      DecodeCase{u"5 341", u"4\u0001"},
+                      // even groups that are no entries keep the pairing
+                      DecodeCase{u"48 00 69 00 21", u"Hi!"}, DecodeCase{u"48\r\n69", u"Hi"},
+                      DecodeCase{u"4\r\n869", u"i"},
+                      // characters outside ASCII never match
+                      DecodeCase{u"\u00C44\uFF11", u""},
+                      DecodeCase{u"4\xD800"
+                                 u"41",
+                                 u"A"},
+                      DecodeCase{std::u16string(u"4\0"
+                                                u"41",
+                                                4),
+                                 u"A"}));
 
 TEST(Decoder, EveryTwoDigitEntryDecodesToItsCharacter) {
     const CodeTables& tables = builtTables();
@@ -127,13 +126,16 @@ TEST(Decoder, BlockAndPartEdges) {
         {"00 in a block", repeated(u"41", 7) + u"00" + repeated(u"41", 8), fifteenA},
         {"a small letter in a block", repeated(u"41", 15) + u"4a", fifteenA},
         {"a digit's low byte above 0xFF", repeated(u"41", 15) + u"4\u0141", fifteenA},
-        {"a digit's low byte in a negative unit", u"\uFF34" u"1" + repeated(u"41", 15),
+        {"a digit's low byte in a negative unit",
+         u"\uFF34"
+         u"1" +
+             repeated(u"41", 15),
          fifteenA},
         {"a block and a tail", repeated(u"42", 16) + u"5", repeated(u"B", 16) + u"\u0005"},
-        {"a bad pair last in the second block", repeated(u"41", 31) + u"G1",
-         repeated(u"A", 31)},
+        {"a bad pair last in the second block", repeated(u"41", 31) + u"G1", repeated(u"A", 31)},
         {"the code page's own characters in a block",
-         u"80818D8F909D9FA07F" u"8A8C8E9A9C9E9F",
+         u"80818D8F909D9FA07F"
+         u"8A8C8E9A9C9E9F",
          u"\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00A0\u007F"
          u"\u0160\u0152\u017D\u0161\u0153\u017E\u0178"},
         {"B8 last in a part", part.substr(0, part.size() - 2) + u"B8" + u"42",
@@ -213,8 +215,7 @@ TEST(Decoder, TablesThatBreakTheFastPathsAssumptionsAreFollowed) {
         std::u16string input;
         std::u16string output;
     } cases[] = {
-        {"a small-letter entry", 0x4A, u"4a", u"", false, repeated(u"4A4a", 8),
-         repeated(u"J", 8)},
+        {"a small-letter entry", 0x4A, u"4a", u"", false, repeated(u"4A4a", 8), repeated(u"J", 8)},
         {"an entry that accepts B8", 0x41, u"B8", u"", false, repeated(u"B841", 8),
          repeated(u"A", 8)},
         {"a one-digit entry moved to B8, besides all the plain ones", 0x05, u"B8", u"", false,
@@ -226,8 +227,8 @@ TEST(Decoder, TablesThatBreakTheFastPathsAssumptionsAreFollowed) {
          repeated(u"a", 16)},
         {"a character outside the code page's range", 0xB7, u"", u"\u2219", true,
          repeated(u"B7", 16), repeated(u"\u2219", 16)},
-        {"another character in the code page's range", 0x85, u"", u"x", true,
-         repeated(u"85", 16), repeated(u"x", 16)},
+        {"another character in the code page's range", 0x85, u"", u"x", true, repeated(u"85", 16),
+         repeated(u"x", 16)},
     };
     for (const auto& c : cases) {
         CodeTables tables = CodeTables::built();
