@@ -20,14 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.inp = input;
     view.out = u"left over";
     started.conv.Command1_Click();
-    fuzz::check(view.out == expected, "HEX To String differs from the literal scan");
-    fuzz::check(view.inp == input, "HEX To String changed the input box");
+    fuzz::check(fuzz::same(view.out, expected), "HEX To String differs from the literal scan");
+    fuzz::check(fuzz::same(view.inp, input), "HEX To String changed the input box");
     fuzz::check(conv.state().strHex.empty(), "HEX To String touched the recording");
 
     // The decoder on its own, along the scalar path too.
     const core::CodeTables& tables = conv.state().tables;
-    fuzz::check(core::decodeHexPairs(input, tables, core::DecoderPath::scalar) == expected,
-                "the scalar path differs from the literal scan");
+    fuzz::check(
+        fuzz::same(core::decodeHexPairs(input, tables, core::DecoderPath::scalar), expected),
+        "the scalar path differs from the literal scan");
 
     // Long inputs go through the decoder in parts: an even-length input
     // repeated past the first part decodes to its own result repeated. It
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const core::DecoderPath path :
              {core::DecoderPath::fastest, core::DecoderPath::scalar}) {
-            fuzz::check(core::decodeHexPairs(repeated, tables, path) == decodedRepeated,
+            fuzz::check(fuzz::same(core::decodeHexPairs(repeated, tables, path), decodedRepeated),
                         "decodeHexPairs differs on a long input");
         }
     }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace quillmark::fuzz {
 
@@ -19,6 +21,14 @@ inline void check(bool ok, const char* what) {
     if (!ok) {
         fail(what);
     }
+}
+
+// Whether two texts are equal, compared as bytes: the library's comparison
+// of 16-bit texts goes character by character through the fuzzer's
+// comparison hooks, which made it the largest cost of a run.
+inline bool same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // A hash of an input's bytes (FNV-1a), to pick a share of the inputs for a

@@ -122,14 +122,14 @@ class Session {
 
     void compare(const char* step) {
         const core::ConverterState& state = conv_.state();
-        if (state.strHex != model_.recording) {
+        if (!fuzz::same(state.strHex, model_.recording)) {
             std::fprintf(stderr, "after %s:\n", step);
             fuzz::fail("recording differs from the model");
         }
-        check(view_.out == model_.out, step, "output box");
+        check(fuzz::same(view_.out, model_.out), step, "output box");
         check(view_.bold == model_.bold, step, "bold flags");
         check(view_.selected == model_.selected, step, "selected flags");
-        check(state.strSpace == model_.separator, step, "separator text");
+        check(fuzz::same(state.strSpace, model_.separator), step, "separator text");
         check(state.idxSpace.has_value() && *state.idxSpace == model_.choice, step,
               "separator index");
     }
@@ -140,7 +140,8 @@ class Session {
     // after every step, where its cost would grow with the square of the
     // input's length.
     void compareDisplay(const char* step) {
-        check(core::displayText(conv_.state().strHex) == model_.display(), step, "display");
+        check(fuzz::same(core::displayText(conv_.state().strHex), model_.display()), step,
+              "display");
     }
 
     static void check(bool ok, const char* step, const char* what) {
