@@ -4,7 +4,6 @@
 #include "ui/box_text.h"
 #include "ui/design.h"
 #include "ui/look.h"
-
 #include "ui/textbox/text_box.h"
 
 namespace quillmark::ui {
