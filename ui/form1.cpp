@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "ui/accessibility.h"
 #include "ui/app_icon.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
@@ -7,6 +8,7 @@
 #include "ui/key_press_box.h"
 #include "ui/long_line_layout.h"
 #include "ui/look.h"
+#include "ui/option_button.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -95,6 +97,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     placeControls(*client, kForm1Controls);
     wireEvents();
+    describeControls(*this);
 
     frmChar->setVisible(true);
     frmOption->setVisible(false);
@@ -150,7 +153,7 @@ void Form1::buildOptionPanel(QWidget& client) {
     // Nor are they a QButtonGroup, which would let Tab stop at one option only:
     // each option is a stop of its own, in the designed tab order.
     for (std::size_t i = 0; i < oSpace.size(); ++i) {
-        QRadioButton* option = control<QRadioButton>(*frmOption, kOptionNames[i], captions[i]);
+        QRadioButton* option = control<OptionButton>(*frmOption, kOptionNames[i], captions[i]);
         option->setFont(windowFont());
         option->setAutoExclusive(false);
         option->setFocusPolicy(Qt::StrongFocus);
