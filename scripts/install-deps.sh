@@ -18,6 +18,9 @@ packages=(
     appstream desktop-file-utils dpkg-dev file
     # benchmarks
     libbenchmark-dev python3 xxd
+    # the accessibility test: the accessible tree over AT-SPI, on a private
+    # session bus (dbus-run-session) with the AT-SPI bus, read with pyatspi
+    at-spi2-core dbus-bin dbus-daemon python3-pyatspi
 )
 
 missing=()
