@@ -4,6 +4,7 @@
 #include "ui/app_icon.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
+#include "ui/enter_presses.h"
 #include "ui/form2.h"
 #include "ui/key_press_box.h"
 #include "ui/long_line_layout.h"
@@ -54,7 +55,8 @@ QLabel* label(QWidget& parent, const char* name, const QString& text, const QFon
 QPushButton* button(QWidget& parent, const char* name, const QString& caption) {
     auto* widget = control<QPushButton>(parent, name, caption);
     widget->setFont(windowFont());
-    widget->setAutoDefault(false);
+    widget->setAutoDefault(false); // no default-button frame, and no button is the default
+    pressOnEnter(*widget);
     lookOfButton(*widget);
     return widget;
 }
