@@ -21,6 +21,8 @@ packages=(
     # the accessibility test: the accessible tree over AT-SPI, on a private
     # session bus (dbus-run-session) with the AT-SPI bus, read with pyatspi
     at-spi2-core dbus-bin dbus-daemon python3-pyatspi
+    # the manual page check: man and groff, as lintian runs them
+    man-db groff-base
 )
 
 missing=()
