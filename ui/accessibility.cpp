@@ -15,31 +15,58 @@ namespace quillmark::ui {
 
 namespace {
 
-QString withoutAccessKeys(QString text) {
-    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
-        .remove(u'&')
-        .replace(u'\x01', u'&');
-}
+// A control that assistive technology presses, as the mouse clicks it. Its
+// name is its caption unless it has an accessible name of its own.
+class PressableAccessible : public QAccessibleWidget {
+  public:
+    PressableAccessible(QWidget* widget, QAccessible::Role role, QStringList actions)
+        : QAccessibleWidget(widget, role), actions_(std::move(actions)) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            // The caption, not the panel's title that a plain widget would take.
+            return caption();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            names = actions_;
+        }
+        return names << QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override {
+        if (!actions_.contains(actionName)) {
+            QAccessibleWidget::doAction(actionName);
+        } else if (widget()->isEnabled()) {
+            press();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  protected:
+    virtual QString caption() const = 0;
+    virtual void press() = 0;
+
+  private:
+    QStringList actions_;
+};
 
 // A separator option. The four options are not auto-exclusive, since the
 // converter sets each one's state itself, and Qt reports a checkable button
 // that is not auto-exclusive as a check box. They are one group of radio
 // buttons all the same, and are reported as such; the checked one is the
-// selected one. Pressing or toggling one
-// clicks it, as the mouse does, so that the converter's click handler chooses
-// the separator and sets the states of all four.
-class OptionAccessible : public QAccessibleWidget {
+// selected one. Pressing or toggling one clicks it, as the mouse does, so that
+// the converter's click handler chooses the separator and sets the states of
+// all four.
+class OptionAccessible : public PressableAccessible {
   public:
-    explicit OptionAccessible(QRadioButton* option)
-        : QAccessibleWidget(option, QAccessible::RadioButton) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            // The caption, not the panel's title that a plain widget would take.
-            return withoutAccessKeys(option()->text());
-        }
-        return QAccessibleWidget::text(t);
-    }
+    explicit OptionAccessible(OptionButton* option)
+        : PressableAccessible(option, QAccessible::RadioButton, {toggleAction(), pressAction()}) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -49,43 +76,20 @@ class OptionAccessible : public QAccessibleWidget {
         return state;
     }
 
-    QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) {
-            names << toggleAction() << pressAction();
-        }
-        return names << QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& actionName) override {
-        if (actionName == toggleAction() || actionName == pressAction()) {
-            if (widget()->isEnabled()) {
-                option()->click();
-            }
-            return;
-        }
-        QAccessibleWidget::doAction(actionName);
-    }
-
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  protected:
+    QString caption() const override { return option()->text(); }
+    void press() override { option()->click(); }
 
   private:
-    QRadioButton* option() const { return static_cast<QRadioButton*>(widget()); }
+    OptionButton* option() const { return static_cast<OptionButton*>(widget()); }
 };
 
 // The "Clear" label: it looks like a link and runs an operation when clicked,
 // so it is a link that assistive technology can press.
-class ClickLabelAccessible : public QAccessibleWidget {
+class ClickLabelAccessible : public PressableAccessible {
   public:
     explicit ClickLabelAccessible(ClickLabel* label)
-        : QAccessibleWidget(label, QAccessible::Link) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return label()->text();
-        }
-        return QAccessibleWidget::text(t);
-    }
+        : PressableAccessible(label, QAccessible::Link, {pressAction()}) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -93,25 +97,9 @@ class ClickLabelAccessible : public QAccessibleWidget {
         return state;
     }
 
-    QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) {
-            names << pressAction();
-        }
-        return names << QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& actionName) override {
-        if (actionName == pressAction()) {
-            if (widget()->isEnabled()) {
-                label()->click();
-            }
-            return;
-        }
-        QAccessibleWidget::doAction(actionName);
-    }
-
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  protected:
+    QString caption() const override { return label()->text(); }
+    void press() override { label()->click(); }
 
   private:
     ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }

@@ -19,17 +19,9 @@ bus_launcher=/usr/libexec/at-spi-bus-launcher
 # Debian's own Python, where python3-pyatspi lives.
 python=/usr/bin/python3
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIPPED: Xvfb is not installed, so no X server can be started for the" \
-        "AT-SPI test (scripts/install-deps.sh installs it)."
-    exit 77
-fi
-for tool in dbus-run-session xdotool xdpyinfo "$bus_launcher" "$python"; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)" >&2
-        exit 1
-    fi
-done
+# shellcheck source-path=SCRIPTDIR
+source "$here/x_session.sh"
+xs_require "AT-SPI test" dbus-run-session xdotool xdpyinfo "$bus_launcher" "$python"
 if ! "$python" -c 'import pyatspi' 2>/dev/null; then
     echo "FAIL: $python cannot import pyatspi (scripts/install-deps.sh installs python3-pyatspi)" >&2
     exit 1
@@ -41,8 +33,6 @@ if [[ ${QUILLMARK_ATSPI_PRIVATE_BUS:-} != 1 ]]; then
     exec env QUILLMARK_ATSPI_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$exe"
 fi
 
-# shellcheck source-path=SCRIPTDIR
-source "$here/x_session.sh"
 XS_WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-atspi.XXXXXX")
 export XDG_RUNTIME_DIR=$XS_WORKDIR/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
