@@ -7,7 +7,9 @@
 #   run      the fonts the window's font families fall back to
 #   test     GoogleTest, clang with libFuzzer and clang-format, a real X server
 #            and the tools that drive it for the end-to-end test, and the
-#            checkers of the desktop entry and the AppStream metadata
+#            checkers of the desktop entry and the AppStream metadata; the
+#            accessibility test's AT-SPI bus, private session bus and pyatspi;
+#            man and groff for the manual page check
 #   bench    the references that bench/run.sh measures against
 #   package  what `cpack -G DEB` uses to build the Debian package
 set -euo pipefail
@@ -17,7 +19,9 @@ declare -A group=(
     [run]="fonts-dejavu-core fonts-liberation2"
     [test]="libgtest-dev clang libclang-rt-14-dev clang-format
             xvfb xdotool xclip x11-utils x11-xkb-utils
-            appstream desktop-file-utils"
+            appstream desktop-file-utils
+            at-spi2-core dbus-bin dbus-daemon python3-pyatspi
+            man-db groff-base"
     [bench]="python3 xxd"
     [package]="dpkg-dev file"
 )
