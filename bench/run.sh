@@ -16,16 +16,11 @@ esac
 
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 # One program per subsystem, in bench/<part>/quillmark_bench_<part>.
-# The windows are built only when there is a window benchmark to run.
-parts=(core)
-with_ui=OFF
-if [[ -f bench/ui/CMakeLists.txt ]]; then
-    parts+=(ui)
-    with_ui=ON
-fi
+parts=(core ui)
 programs=("${parts[@]/#/quillmark_bench_}")
 
-cmake --preset bench -DQUILLMARK_BUILD_UI="$with_ui" >/dev/null
+scripts/install-deps.sh build run bench
+cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" --target "${programs[@]}" >/dev/null
 
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores"

@@ -16,7 +16,7 @@ using CodeTable = std::array<std::u16string, kTableSize>;
 // compared). Built from the hex table's own entries. Entries are pure ASCII,
 // so only chunks of characters below 128 can match.
 class HexIndex {
-public:
+  public:
     void build(const CodeTable& tblHex);
 
     std::uint8_t single(char16_t a) const { return a < 128 ? single_[a] : 0; }
@@ -29,10 +29,28 @@ public:
     // be decoded from its digits' values without the look-up.
     bool plainHexPairs() const { return plainHexPairs_; }
 
-private:
+  private:
     std::array<std::uint8_t, 128> single_{};
     std::array<std::uint8_t, 128 * 128> pair_{};
     bool plainHexPairs_ = false;
+};
+
+// The two code tables and the hex index built from the hex table: everything
+// "HEX To String" reads. Every entry is empty until the tables are built.
+struct CodeTables {
+    CodeTable tblString; // character of each code 1 to 183; entry 0 stays empty
+    CodeTable tblHex;    // hexadecimal text of each code 0 to 183
+    HexIndex hexIndex;   // look-up of tblHex, rebuilt with it
+
+    // Entry i of the character table becomes the code page's character i,
+    // for i from 1 to 183.
+    void descTblString();
+    // Entry i of the hex table becomes the hexadecimal text of i, for i from
+    // 0 to 183; then the index is built from it.
+    void descTblHex();
+
+    // Both tables built, as start-up leaves them.
+    static CodeTables built();
 };
 
 } // namespace quillmark::core

@@ -9,22 +9,26 @@
 
 namespace quillmark::core {
 
-// The line marker that Enter records; the display shows it as CR LF.
-inline constexpr char16_t kLineMarker = u'\u00A6';
-
 // The whole memory of the conversion: held by the main window, one per process.
 struct ConverterState {
-    std::u16string strHex;               // recorded hex text; empty stands for unset
-    CodeTable tblString;                 // character of each code 1 to 183
-    CodeTable tblHex;                    // hexadecimal text of each code 0 to 183
-    std::optional<std::int16_t> idxSpace; // chosen separator; unset until the first refresh
-    std::u16string strSpace;             // separator in force; empty stands for unset
+    // Recorded hex text. Unset (at creation and after Clear) is held as the
+    // empty text: every operation reads the two alike.
+    std::u16string strHex;
+    // The character table tblString and the hex table tblHex, with the hex
+    // index; built at start-up, read-only afterwards.
+    CodeTables tables;
+    // Chosen separator; unset until the first refresh.
+    std::optional<std::int16_t> idxSpace;
+    // Separator in force. It is empty both before the first refresh and with
+    // No Space chosen; idxSpace tells the two apart.
+    std::u16string strSpace;
 };
 
 // The main window's conversion logic, under the names of its handlers and
-// procedures. It reaches the window only through FormView.
+// procedures: the glue between the window (reached only through FormView) and
+// the pure parts, the code tables, the decoder and the recorder's display.
 class Converter {
-public:
+  public:
     explicit Converter(FormView& view) : view_(view) {}
 
     // Start-up sequence: separator refresh, character table, hex table.
@@ -47,14 +51,11 @@ public:
 
     const ConverterState& state() const { return state_; }
 
-private:
-    void descTblString();
-    void descTblHex();
+  private:
     void splitInput();
 
     FormView& view_;
     ConverterState state_;
-    HexIndex hexIndex_;
 };
 
 } // namespace quillmark::core

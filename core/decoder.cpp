@@ -1,7 +1,5 @@
 #include "core/decoder.h"
 
-#include "core/converter.h"
-
 #include <algorithm>
 
 #if defined(__x86_64__)
@@ -144,8 +142,10 @@ bool haveAvx2() {
 
 } // namespace
 
-std::u16string decodeHexPairs(std::u16string_view input, const CodeTable& tblString,
-                              const HexIndex& index) {
+std::u16string decodeHexPairs(std::u16string_view input, const CodeTables& tables,
+                              DecoderPath path) {
+    const CodeTable& tblString = tables.tblString;
+    const HexIndex& index = tables.hexIndex;
     CharOf charOf{};
     for (std::size_t i = 1; i < kTableSize; ++i) {
         charOf[i] = tblString[i].empty() ? u'\0' : tblString[i][0];
@@ -154,8 +154,10 @@ std::u16string decodeHexPairs(std::u16string_view input, const CodeTable& tblStr
     const char16_t* in = input.data();
     const std::size_t length = input.size();
 #if defined(__x86_64__)
-    const bool blocks =
-        length >= 32 && index.plainHexPairs() && identityOutside80To9F(charOf) && haveAvx2();
+    const bool blocks = path == DecoderPath::fastest && length >= 32 && index.plainHexPairs() &&
+                        identityOutside80To9F(charOf) && haveAvx2();
+#else
+    static_cast<void>(path); // one path only
 #endif
 
     // The input goes in parts, each decoded into a stretch of the result
@@ -189,18 +191,6 @@ std::u16string decodeHexPairs(std::u16string_view input, const CodeTable& tblStr
         }
     }
     return out;
-}
-
-void Converter::Command1_Click() {
-    view_.setOutText(u"");
-    splitInput();
-}
-
-void Converter::splitInput() {
-    // The result goes into the box in one piece: no event is served during a
-    // run, so nothing can see the box fill up character by character, and the
-    // box was emptied just before.
-    view_.setOutText(decodeHexPairs(view_.inpText(), state_.tblString, hexIndex_));
 }
 
 } // namespace quillmark::core

@@ -7,12 +7,20 @@
 
 namespace quillmark::core {
 
+// How the decoder goes through its input. Both give the same result for every
+// input and every table; `scalar` exists so that each can be checked against
+// the other on one machine.
+enum class DecoderPath {
+    fastest, // sixteen pairs at a time where the processor and the tables allow
+    scalar,  // one chunk at a time, through the hex index
+};
+
 // Decodes `input` in consecutive two-character chunks from its first character
 // on (a one-character chunk only at the end of an odd-length input). Each chunk
 // that equals an entry 1 to 183 of the hex table gives the character of the
 // same index from the character table; every other chunk gives nothing.
 // One linear pass.
-std::u16string decodeHexPairs(std::u16string_view input, const CodeTable& tblString,
-                              const HexIndex& index);
+std::u16string decodeHexPairs(std::u16string_view input, const CodeTables& tables,
+                              DecoderPath path = DecoderPath::fastest);
 
 } // namespace quillmark::core

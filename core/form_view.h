@@ -13,7 +13,7 @@ namespace quillmark::core {
 // of the input box as U+000D U+000A, and CR LF written into a box shows as one
 // line break.
 class FormView {
-public:
+  public:
     virtual ~FormView() = default;
 
     // The whole text of the input box `inp`.

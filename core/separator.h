@@ -19,11 +19,7 @@ inline constexpr int kOptionCount = 4;
 // The separator written between two recorded codes, by option index. Slot 4
 // belongs to no option and stays empty.
 inline constexpr std::array<std::u16string_view, 5> arrSpace = {
-    u" 00 ",
-    u"-",
-    u" ",
-    u"",
-    u"",
+    u" 00 ", u"-", u" ", u"", u"",
 };
 
 } // namespace quillmark::core

@@ -2,43 +2,54 @@
 
 #include "core/decoder.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/fuzz_view.h"
 #include "fuzz/reference_decoder.h"
+#include "tests/support/fake_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillmark;
+    // One started converter for the whole run: decoding changes none of its
+    // state (checked below), so every input meets the converter as it is
+    // right after start-up.
+    static testing::Started started;
+    testing::FakeView& view = started.view;
+    const core::Converter& conv = started.conv;
+
     const std::u16string input = fuzz::textFromBytes(data, size);
     const std::u16string expected = fuzz::referenceDecode(input);
 
-    fuzz::FuzzView view;
-    core::Converter conv(view);
-    conv.Form_Load();
     view.inp = input;
     view.out = u"left over";
-    conv.Command1_Click();
-    fuzz::check(view.out == expected, "HEX To String differs from the literal scan");
-    fuzz::check(view.inp == input, "HEX To String changed the input box");
+    started.conv.Command1_Click();
+    fuzz::check(fuzz::same(view.out, expected), "HEX To String differs from the literal scan");
+    fuzz::check(fuzz::same(view.inp, input), "HEX To String changed the input box");
     fuzz::check(conv.state().strHex.empty(), "HEX To String touched the recording");
 
-    // The decoder on its own, with an index built from the converter's tables.
-    core::HexIndex index;
-    index.build(conv.state().tblHex);
-    fuzz::check(core::decodeHexPairs(input, conv.state().tblString, index) == expected,
-                "decodeHexPairs differs from the literal scan");
+    // The decoder on its own, along the scalar path too.
+    const core::CodeTables& tables = conv.state().tables;
+    fuzz::check(
+        fuzz::same(core::decodeHexPairs(input, tables, core::DecoderPath::scalar), expected),
+        "the scalar path differs from the literal scan");
 
     // Long inputs go through the decoder in parts: an even-length input
-    // repeated past the first part decodes to its own result repeated.
+    // repeated past the first part decodes to its own result repeated. It
+    // costs about a hundred short inputs, so one input in 32, picked by its
+    // own bytes so that a finding replays, takes it; replayed corpora take it
+    // on every input.
     constexpr std::size_t kLong = 34 * 1024;
-    if (input.size() >= 32 && input.size() % 2 == 0) {
+    const bool longCheck = input.size() >= 32 && input.size() % 2 == 0 &&
+                           (fuzz::everyCheck() || fuzz::hashOf(data, size) % 32 == 0);
+    if (longCheck) {
         std::u16string repeated;
         std::u16string decodedRepeated;
         while (repeated.size() < kLong) {
             repeated += input;
             decodedRepeated += expected;
         }
-        fuzz::check(core::decodeHexPairs(repeated, conv.state().tblString, index) ==
-                        decodedRepeated,
-                    "decodeHexPairs differs on a long input");
+        for (const core::DecoderPath path :
+             {core::DecoderPath::fastest, core::DecoderPath::scalar}) {
+            fuzz::check(fuzz::same(core::decodeHexPairs(repeated, tables, path), decodedRepeated),
+                        "decodeHexPairs differs on a long input");
+        }
     }
     return 0;
 }

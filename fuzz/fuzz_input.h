@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace quillmark::fuzz {
 
@@ -20,9 +23,37 @@ inline void check(bool ok, const char* what) {
     }
 }
 
+// Whether two texts are equal, compared as bytes: the library's comparison
+// of 16-bit texts goes character by character through the fuzzer's
+// comparison hooks, which made it the largest cost of a run.
+inline bool same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// A hash of an input's bytes (FNV-1a), to pick a share of the inputs for a
+// costly check in a way that the same input always meets again.
+inline std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 16777619u;
+    }
+    return hash;
+}
+
+// Whether the costly checks run on every input and not on a share:
+// QUILLMARK_FUZZ_EVERY_CHECK=1, as the replay of the corpora sets it.
+inline bool everyCheck() {
+    static const bool every = [] {
+        const char* value = std::getenv("QUILLMARK_FUZZ_EVERY_CHECK");
+        return value != nullptr && value[0] == '1';
+    }();
+    return every;
+}
+
 // Reads the fuzzer's bytes front to back; past the end it gives zeros.
 class ByteReader {
-public:
+  public:
     ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     bool done() const { return pos_ >= size_; }
@@ -44,7 +75,7 @@ public:
         return unit();
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;

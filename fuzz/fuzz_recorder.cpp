@@ -8,22 +8,33 @@
 
 #include "core/recorder.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/fuzz_view.h"
 #include "fuzz/reference_decoder.h"
 #include "fuzz/reference_recorder.h"
+#include "tests/support/fake_view.h"
 
 namespace {
 
 using namespace quillmark;
 
 class Session {
-public:
+  public:
     explicit Session(bool toolkitClicks) {
         if (toolkitClicks) {
             view_.clicks = &conv_;
         }
         conv_.Form_Load();
         compare("start-up");
+    }
+
+    // Back to the state right after start-up, for the next input: the tables
+    // stay as built, Clear empties the boxes and the recording, and a click
+    // on No Space sets the choice and the four options as the start-up
+    // refresh leaves them. The model starts afresh and checks all of it.
+    void restart() {
+        model_ = fuzz::RecorderModel();
+        conv_.Label1_Click();
+        conv_.oSpace_Click(3);
+        compare("restart");
     }
 
     void keyPress(std::int16_t code) {
@@ -57,6 +68,7 @@ public:
         conv_.convert_Click();
         model_.show();
         compare("String To HEX");
+        compareDisplay("String To HEX");
     }
 
     void clear() {
@@ -86,7 +98,10 @@ public:
         compare("cut");
     }
 
-private:
+    // After the input's last operation.
+    void finish() { compareDisplay("the last step"); }
+
+  private:
     // What the box does with the key after the handler: Backspace deletes the
     // character (or line break) before the caret at the end, Enter breaks the
     // line, control codes other than the tab insert nothing.
@@ -107,17 +122,26 @@ private:
 
     void compare(const char* step) {
         const core::ConverterState& state = conv_.state();
-        if (state.strHex != model_.recording) {
+        if (!fuzz::same(state.strHex, model_.recording)) {
             std::fprintf(stderr, "after %s:\n", step);
             fuzz::fail("recording differs from the model");
         }
-        check(core::displayText(state.strHex) == model_.display(), step, "display");
-        check(view_.out == model_.out, step, "output box");
+        check(fuzz::same(view_.out, model_.out), step, "output box");
         check(view_.bold == model_.bold, step, "bold flags");
         check(view_.selected == model_.selected, step, "selected flags");
-        check(state.strSpace == model_.separator, step, "separator text");
+        check(fuzz::same(state.strSpace, model_.separator), step, "separator text");
         check(state.idxSpace.has_value() && *state.idxSpace == model_.choice, step,
               "separator index");
+    }
+
+    // The display of the recording on its own. It is a function of the
+    // recording alone, which compare() checks after every step, so it is
+    // checked where the recording is shown and at the end of the input, not
+    // after every step, where its cost would grow with the square of the
+    // input's length.
+    void compareDisplay(const char* step) {
+        check(fuzz::same(core::displayText(conv_.state().strHex), model_.display()), step,
+              "display");
     }
 
     static void check(bool ok, const char* step, const char* what) {
@@ -127,7 +151,7 @@ private:
         }
     }
 
-    fuzz::FuzzView view_;
+    testing::FakeView view_;
     core::Converter conv_{view_};
     fuzz::RecorderModel model_;
 };
@@ -136,7 +160,12 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::ByteReader in(data, size);
-    Session session((in.byte() & 1) != 0);
+    // One started converter per toolkit behaviour for the whole run: building
+    // the tables again for each input would cost more than the input.
+    static Session withClicks(true);
+    static Session withoutClicks(false);
+    Session& session = (in.byte() & 1) != 0 ? withClicks : withoutClicks;
+    session.restart();
     while (!in.done()) {
         switch (in.byte() % 11) {
         case 0: // any 16-bit key code
@@ -179,5 +208,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    session.finish();
     return 0;
 }

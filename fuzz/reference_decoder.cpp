@@ -12,17 +12,31 @@ namespace {
 constexpr int kLastCode = 183;
 
 struct Tables {
-    std::array<std::u16string, kLastCode + 1> hex;
+    std::array<std::uint64_t, kLastCode + 1> hex{}; // keyOf the hexadecimal text
     std::array<char16_t, kLastCode + 1> character{};
 
-    Tables() {
-        for (int i = 1; i <= kLastCode; ++i) {
-            const auto code = static_cast<std::uint8_t>(i);
-            hex[code] = referenceHex(code);
-            character[code] = referenceCharOf(code);
-        }
-    }
+    Tables();
 };
+
+// A text of at most two characters as one number: its length and its
+// characters. Two such texts are equal exactly when their numbers are, so
+// comparing the numbers is plain text equality, at a fraction of the cost of
+// comparing strings 183 times per chunk under the sanitizers.
+std::uint64_t keyOf(std::u16string_view text) {
+    std::uint64_t key = text.size();
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        key |= std::uint64_t{text[k]} << (16 * (k + 1));
+    }
+    return key;
+}
+
+Tables::Tables() {
+    for (int i = 1; i <= kLastCode; ++i) {
+        const auto code = static_cast<std::uint8_t>(i);
+        hex[code] = keyOf(referenceHex(code));
+        character[code] = referenceCharOf(code);
+    }
+}
 
 } // namespace
 
@@ -32,7 +46,7 @@ std::u16string referenceDecode(std::u16string_view input) {
     const std::size_t length = input.size();
     // Positions count from 1, as the box's text does.
     for (std::size_t position = 1; position <= length; position += 2) {
-        const std::u16string_view chunk = input.substr(position - 1, 2);
+        const std::uint64_t chunk = keyOf(input.substr(position - 1, 2));
         for (std::size_t i = 1; i <= kLastCode; ++i) {
             if (chunk == tables.hex[i]) {
                 out += tables.character[i];

@@ -22,7 +22,9 @@ set(expected
     share/applications/quillmark.desktop
     share/metainfo/${APPSTREAM_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/quillmark.svg
-    share/doc/quillmark/copyright)
+    share/doc/quillmark/copyright
+    share/doc/quillmark/changelog.gz
+    share/man/man1/quillmark.1.gz)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/quillmark.png)
 endforeach()
@@ -55,6 +57,17 @@ foreach(size IN LISTS ICON_SIZES)
         string(TOLOWER "${zeros}${side}${zeros}${side}0806" want)
         if(NOT ihdr STREQUAL want)
             string(APPEND failures "${size}x${size} icon: header ${ihdr}, expected ${want}\n")
+        endif()
+    endif()
+endforeach()
+
+# The compressed documents: gzip's magic, deflate, no flags (so no stored file
+# name) and a zero time stamp, so that two builds give the same bytes.
+foreach(file share/doc/quillmark/changelog.gz share/man/man1/quillmark.1.gz)
+    if(EXISTS "${STAGE}/${file}")
+        file(READ "${STAGE}/${file}" header LIMIT 8 HEX)
+        if(NOT header STREQUAL "1f8b080000000000")
+            string(APPEND failures "${file}: gzip header ${header}, expected 1f8b080000000000\n")
         endif()
     endif()
 endforeach()

@@ -1,24 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quillmark needs to build, run and test.
-# Quick when everything is present: it only asks dpkg.
+# Installs the Debian packages Quillmark needs, by group. Quick when everything
+# is present: it only asks dpkg.
+#   scripts/install-deps.sh [GROUP...]   (no group: build run test)
+# Groups:
+#   build    compiler, CMake and Qt, to build the program
+#   run      the fonts the window's font families fall back to
+#   test     GoogleTest, clang with libFuzzer and clang-format, a real X server
+#            and the tools that drive it for the end-to-end test, and the
+#            checkers of the desktop entry and the AppStream metadata; the
+#            accessibility test's AT-SPI bus, private session bus and pyatspi;
+#            man and groff for the manual page check
+#   bench    the references that bench/run.sh measures against
+#   package  what `cpack -G DEB` uses to build the Debian package
 set -euo pipefail
 
-packages=(
-    # toolchain and build
-    g++ cmake make
-    # windows
-    qt6-base-dev libgl-dev
-    # fonts the design's families fall back to
-    fonts-dejavu-core fonts-liberation2
-    # tests: unit tests, a real X server for the end-to-end test, fuzzing
-    googletest libgtest-dev libgmock-dev
-    xvfb xdotool xclip x11-utils x11-xkb-utils
-    clang libclang-rt-14-dev
-    # install metadata checks and the Debian package
-    appstream desktop-file-utils dpkg-dev file
-    # benchmarks
-    libbenchmark-dev python3 xxd
+declare -A group=(
+    [build]="g++ cmake make qt6-base-dev libgl-dev"
+    [run]="fonts-dejavu-core fonts-liberation2"
+    [test]="libgtest-dev clang libclang-rt-14-dev clang-format
+            xvfb xdotool xclip x11-utils x11-xkb-utils
+            appstream desktop-file-utils
+            at-spi2-core dbus-bin dbus-daemon python3-pyatspi
+            man-db groff-base"
+    [bench]="python3 xxd"
+    [package]="dpkg-dev file"
 )
+
+wanted=("$@")
+if ((${#wanted[@]} == 0)); then
+    wanted=(build run test)
+fi
+
+packages=()
+for name in "${wanted[@]}"; do
+    if [[ -z ${group[$name]+set} ]]; then
+        echo "install-deps.sh: no group '$name' (groups: ${!group[*]})" >&2
+        exit 2
+    fi
+    read -r -a members <<<"$(echo ${group[$name]})"
+    packages+=("${members[@]}")
+done
 
 missing=()
 for pkg in "${packages[@]}"; do

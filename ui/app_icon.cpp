@@ -1,15 +1,15 @@
 #include "ui/app_icon.h"
 
+#include "ui/icon_sizes.h"
+
 #include <QPixmap>
 #include <QString>
-#include <array>
 
 namespace quillmark::ui {
 
 QIcon appIcon() {
-    static constexpr std::array kSizes = {128, 96, 72, 64, 48, 32, 24, 16};
     QIcon icon;
-    for (const int size : kSizes) {
+    for (const int size : kIconSizes) {
         // Loading by file name goes through the pixmap cache: the images are
         // decoded once, however many icons are made of them.
         QPixmap image;

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "ui/accessibility.h"
 #include "ui/app_icon.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void setUpApplication() {
     }
     QApplication::setWindowIcon(appIcon());
     QApplication::setQuitOnLastWindowClosed(true);
+    installAccessibleInterfaces();
 }
 
 } // namespace quillmark::ui

@@ -12,6 +12,9 @@ class ClickLabel : public QLabel {
   public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
+    // A click from elsewhere than the mouse: assistive technology pressing it.
+    void click() { Q_EMIT clicked(); }
+
   Q_SIGNALS:
     void clicked();
 

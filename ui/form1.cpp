@@ -1,11 +1,14 @@
 #include "ui/form1.h"
 
+#include "ui/accessibility.h"
 #include "ui/app_icon.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
+#include "ui/enter_presses.h"
 #include "ui/form2.h"
 #include "ui/key_press_box.h"
 #include "ui/look.h"
+#include "ui/option_button.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -49,7 +52,8 @@ QLabel* label(QWidget& parent, const char* name, const QString& text, const QFon
 QPushButton* button(QWidget& parent, const char* name, const QString& caption) {
     auto* widget = control<QPushButton>(parent, name, caption);
     widget->setFont(windowFont());
-    widget->setAutoDefault(false);
+    widget->setAutoDefault(false); // no default-button frame, and no button is the default
+    pressOnEnter(*widget);
     lookOfButton(*widget);
     return widget;
 }
@@ -85,6 +89,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     placeControls(*client, kForm1Controls);
     wireEvents();
+    describeControls(*this);
 
     frmChar->setVisible(true);
     frmOption->setVisible(false);
@@ -139,7 +144,7 @@ void Form1::buildOptionPanel(QWidget& client) {
     // Nor are they a QButtonGroup, which would let Tab stop at one option only:
     // each option is a stop of its own, in the designed tab order.
     for (std::size_t i = 0; i < oSpace.size(); ++i) {
-        QRadioButton* option = control<QRadioButton>(*frmOption, kOptionNames[i], captions[i]);
+        QRadioButton* option = control<OptionButton>(*frmOption, kOptionNames[i], captions[i]);
         option->setFont(windowFont());
         option->setAutoExclusive(false);
         option->setFocusPolicy(Qt::StrongFocus);

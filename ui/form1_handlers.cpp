@@ -3,6 +3,7 @@
 #include "ui/form2.h"
 #include "ui/key_press_box.h"
 #include "ui/look.h"
+#include "ui/placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ void Form1::cAbout_Click() {
     QPointer<Form2>& about = Form2::instance();
     if (!about) {
         about = new Form2(*this); // loading it runs its Form_Load
+        placeOver(*about, *this); // over the main window, and on the screen
         about->show();
         return;
     }

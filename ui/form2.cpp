@@ -1,10 +1,10 @@
 #include "ui/form2.h"
 
 #include "ui/about_text.h"
+#include "ui/accessibility.h"
 #include "ui/box_text.h"
 #include "ui/design.h"
 #include "ui/look.h"
-
 #include "ui/textbox/text_box.h"
 
 namespace quillmark::ui {
@@ -26,6 +26,7 @@ Form2::Form2(const QWidget& form1) : QWidget(nullptr, Qt::Window), form1_(form1)
     lookOfTextBox(*Text1);
     setBoxText(*Text1, aboutText());
     placeControls(*this, kForm2Controls);
+    describeControls(*this);
 
     Form_Load();
 }

@@ -1,15 +1,16 @@
 #include "ui/key_codes.h"
 
-#include "platform/code_page.h"
+#include "core/key_codes.h"
 
 #include <algorithm>
 
 namespace quillmark::ui {
 
 namespace {
-constexpr std::int16_t kBackspace = 8;
-constexpr std::int16_t kEnter = 13;
-constexpr std::int16_t kEscape = 27;
+using core::codeOfUnit;
+using core::kBackspace;
+using core::kEnter;
+using core::kEscape;
 
 // Qt numbers the keys without a character of their own from Key_Escape on.
 bool isSpecialKey(int key) {
@@ -20,13 +21,6 @@ bool isControlCharacter(char16_t unit) {
     return unit < 0x20 || unit == 0x7F;
 }
 } // namespace
-
-std::int16_t codeOfUnit(char16_t unit) {
-    if (const auto code = platform::codeOfChar(unit)) {
-        return static_cast<std::int16_t>(*code);
-    }
-    return static_cast<std::int16_t>(unit);
-}
 
 std::vector<std::int16_t> committedCodes(QStringView text) {
     std::vector<std::int16_t> codes;

@@ -24,7 +24,7 @@ QFont aboutFont();   // "Courier New" 9.75 pt regular, fixed pitch: the About te
 // draws with, or, for controls that keep the standard look, all roles.
 void lookOfBackground(QWidget& widget); // a black area: a window's client area
 void lookOfCaption(QWidget& widget);    // green text, transparent: labels and panels
-void lookOfPanel(QGroupBox& panel);      // caption on the top border line
+void lookOfPanel(QGroupBox& panel);     // caption on the top border line
 void lookOfTextBox(QWidget& widget);    // green text on black
 void lookOfOption(QWidget& widget);     // green caption on black, standard indicator
 void lookOfButton(QWidget& widget);     // the standard button colours

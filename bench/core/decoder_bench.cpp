@@ -1,11 +1,11 @@
 #include "bench/core/decoder_bench.h"
 
-#include "bench/core/bench_view.h"
-#include "bench/core/hex_input.h"
 #include "bench/support/process.h"
 #include "bench/support/timing.h"
 #include "core/converter.h"
 #include "core/decoder.h"
+#include "tests/support/fake_view.h"
+#include "tests/support/samples.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,16 +104,9 @@ Reference referenceOf(std::string name, const Samples& samples, std::string why)
     return ref;
 }
 
-struct Started {
-    BenchView view;
-    core::Converter conv{view};
-    core::HexIndex index;
-    Started() {
-        conv.Form_Load();
-        index.build(conv.state().tblHex);
-    }
+struct Started : testing::Started {
     std::size_t decode(std::u16string_view text) const {
-        return core::decodeHexPairs(text, conv.state().tblString, index).size();
+        return core::decodeHexPairs(text, conv.state().tables).size();
     }
 };
 
@@ -121,8 +114,8 @@ struct Started {
 
 void benchDecoder(Report& report) {
     Started s;
-    const std::string bigBytes = hexBytes(kBigPairs);
-    const std::u16string big = asUtf16(bigBytes);
+    const std::u16string big = testing::hexOfAnyCodes(2 * kBigPairs);
+    const std::string bigBytes = testing::asBytes(big);
     const TempFile bigFile(bigBytes);
     const std::size_t smallLength = 2 * kSmallPairs;
     const std::u16string_view firstSmall = std::u16string_view(big).substr(0, smallLength);

@@ -1,10 +1,11 @@
 #include "bench/core/recorder_bench.h"
 
-#include "bench/core/bench_view.h"
 #include "bench/support/timing.h"
 #include "core/converter.h"
+#include "core/key_codes.h"
 #include "core/separator.h"
 #include "platform/hex_text.h"
+#include "tests/support/fake_view.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +22,8 @@ constexpr std::size_t kLongRecording = 1'000'000;
 constexpr int kBatch = 1000; // presses per timed run of the per-press figures
 constexpr int kRepeats = 11;
 constexpr int kBatchRepeats = 31;
-constexpr std::int16_t kBackspace = 8;
-constexpr std::int16_t kEnter = 13;
+using core::kBackspace;
+using core::kEnter;
 
 // Typed text: letters and blanks, Enter after every 64 keys.
 std::vector<std::int16_t> typedKeys(int count) {
@@ -38,7 +39,7 @@ std::vector<std::int16_t> typedKeys(int count) {
 }
 
 class Recorder {
-public:
+  public:
     Recorder() {
         conv_.Form_Load();
         view_.inp = u"x"; // a non-empty box, so that Backspace removes
@@ -64,8 +65,8 @@ public:
     const std::u16string& recording() const { return conv_.state().strHex; }
     std::size_t shown() const { return view_.out.size(); }
 
-private:
-    BenchView view_;
+  private:
+    testing::FakeView view_;
     core::Converter conv_{view_};
 };
 

@@ -24,12 +24,16 @@ std::vector<char*> argvOf(const std::vector<std::string>& argv) {
     return pointers;
 }
 
-// Starts the program with stdout on `fd`; its pid, or -1.
-pid_t start(const std::vector<std::string>& argv, int fd) {
+// Starts the program with stdin from /dev/null and stdout on `fd`, `unused`
+// (the other end of a pipe, or -1) closed in the child; its pid, or -1.
+pid_t start(const std::vector<std::string>& argv, int fd, int unused = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    if (unused >= 0) {
+        posix_spawn_file_actions_addclose(&actions, unused);
+    }
     std::vector<char*> args = argvOf(argv);
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
@@ -81,21 +85,64 @@ std::optional<double> timeProcess(const std::vector<std::string>& argv,
     return std::chrono::duration<double>(end - begin).count();
 }
 
-std::optional<std::string> capture(const std::vector<std::string>& argv) {
+Child::Child(const std::vector<std::string>& argv) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
-        return std::nullopt;
+        return;
     }
-    const pid_t pid = start(argv, pipeFds[1]);
+    pid_ = start(argv, pipeFds[1], pipeFds[0]);
     close(pipeFds[1]);
+    fd_ = pipeFds[0];
+}
+
+Child::~Child() {
+    exitedWell();
+}
+
+std::string Child::read(bool toLineBreak) {
     std::string out;
+    if (fd_ < 0) {
+        return out;
+    }
     char buf[4096];
     ssize_t got = 0;
-    while ((got = read(pipeFds[0], buf, sizeof buf)) > 0) {
+    // One byte at a time up to a line break, so that nothing after it is
+    // taken from the pipe.
+    const std::size_t chunk = toLineBreak ? 1 : sizeof buf;
+    while ((got = ::read(fd_, buf, chunk)) > 0) {
         out.append(buf, static_cast<std::size_t>(got));
+        if (toLineBreak && out.back() == '\n') {
+            break;
+        }
     }
-    close(pipeFds[0]);
-    if (pid <= 0 || !exitedWell(pid)) {
+    return out;
+}
+
+std::string Child::readLine() {
+    return read(true);
+}
+
+std::string Child::readAll() {
+    return read(false);
+}
+
+bool Child::exitedWell() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    if (pid_ <= 0) {
+        return false;
+    }
+    const bool well = bench::exitedWell(pid_);
+    pid_ = -1;
+    return well;
+}
+
+std::optional<std::string> capture(const std::vector<std::string>& argv) {
+    Child child(argv);
+    std::string out = child.readAll();
+    if (!child.exitedWell()) {
         return std::nullopt;
     }
     return out;

@@ -33,7 +33,7 @@ struct Target {
 
 // Collects figures and targets and prints them as two tables.
 class Report {
-public:
+  public:
     explicit Report(std::string title) : title_(std::move(title)) {}
 
     void add(Figure figure) { figures_.push_back(std::move(figure)); }
@@ -43,7 +43,7 @@ public:
     // Prints everything; returns whether every target was met.
     bool print() const;
 
-private:
+  private:
     std::string title_;
     std::vector<Figure> figures_;
     std::vector<Target> targets_;

@@ -36,7 +36,7 @@ template <class Run> double medianTime(int repeats, Run&& run) {
 // Times of one figure gathered over several rounds, so that a figure and its
 // references, measured by turns, meet the same load on the machine.
 class Samples {
-public:
+  public:
     template <class Run> void time(Run&& run) {
         const auto start = std::chrono::steady_clock::now();
         run();
@@ -47,7 +47,7 @@ public:
     bool empty() const { return seconds_.empty(); }
     double median() const { return bench::median(seconds_); }
 
-private:
+  private:
     std::vector<double> seconds_;
 };
 

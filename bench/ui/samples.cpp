@@ -1,5 +1,8 @@
 #include "bench/ui/samples.h"
 
+#include "tests/support/samples.h"
+#include "ui/box_text.h"
+
 #include <array>
 
 namespace quillmark::bench {
@@ -52,20 +55,7 @@ QString hexLine(qsizetype length) {
 }
 
 QString hexOfAnyCodes(qsizetype length) {
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    QString hex;
-    hex.reserve(length + 2);
-    std::uint64_t state = 0x2545F4914F6CDD1Du;
-    while (hex.size() < length) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        const auto code = static_cast<unsigned>(0x10 + state % (0xB8 - 0x10));
-        hex += QChar(kDigits[code >> 4]);
-        hex += QChar(kDigits[code & 0xF]);
-    }
-    hex.truncate(length);
-    return hex;
+    return ui::toQString(testing::hexOfAnyCodes(static_cast<std::size_t>(length)));
 }
 
 QString inLines(const QString& text, qsizetype width) {

@@ -15,8 +15,9 @@ QString prose(qsizetype length);
 // user pastes back to decode.
 QString hexLine(qsizetype length);
 
-// `length` hex digits of codes 10 to B7 in a fixed pseudo-random order, on one
-// line: every pair decodes, to control characters, letters and symbols alike.
+// `length` hex digits (an even number) of codes 10 to B7 in a fixed
+// pseudo-random order, on one line: every pair decodes, to control
+// characters, letters and symbols alike.
 QString hexOfAnyCodes(qsizetype length);
 
 // The same digits cut into lines of `width` characters, LF between them.

@@ -1,5 +1,6 @@
 #include "bench/ui/startup_bench.h"
 
+#include "bench/support/process.h"
 #include "bench/support/report.h"
 #include "bench/support/timing.h"
 #include "bench/ui/rig.h"
@@ -7,12 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace quillmark::bench {
 
@@ -27,41 +23,13 @@ struct Start {
 
 // Runs the launcher once; nothing when it failed.
 std::optional<Start> startOnce(const std::string& launcher, const char* mode) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv = {const_cast<char*>(launcher.c_str()), const_cast<char*>(mode),
-                               nullptr};
-
     const auto begin = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int spawned =
-        posix_spawn(&pid, launcher.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        return std::nullopt;
-    }
-    std::string out;
-    char buffer[64];
-    ssize_t got = 0;
-    while (out.find('\n') == std::string::npos &&
-           (got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
+    Child child({launcher, mode});
+    const std::string out = child.readLine();
     const auto painted = std::chrono::steady_clock::now();
-    close(pipeFds[0]);
-
-    int status = 0;
     long peakKiB = -1;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(out.c_str(), "painted %ld", &peakKiB) != 1 || peakKiB <= 0) {
+    if (!child.exitedWell() || std::sscanf(out.c_str(), "painted %ld", &peakKiB) != 1 ||
+        peakKiB <= 0) {
         return std::nullopt;
     }
     return Start{std::chrono::duration<double>(painted - begin).count(),

@@ -207,10 +207,8 @@ void benchHexToString(Report& report) {
         window.inpPaints->paintNow();
 
         const std::u16string hex = ui::toU16String(hexText);
-        const core::ConverterState& state = window.form->converter().state();
-        core::HexIndex index;
-        index.build(state.tblHex);
-        const std::u16string decoded = core::decodeHexPairs(hex, state.tblString, index);
+        const core::CodeTables& tables = window.form->converter().state().tables;
+        const std::u16string decoded = core::decodeHexPairs(hex, tables);
         const QString shown = ui::toQString(decoded);
         PlainBox plain;
 
@@ -221,7 +219,7 @@ void benchHexToString(Report& report) {
                   QTest::mouseClick(window.form->Command1, Qt::LeftButton);
                   check(window.outPaints->paintNow(), "no paint of out after HEX To String");
               }},
-             {nullptr, [&] { keep(core::decodeHexPairs(hex, state.tblString, index).size()); }},
+             {nullptr, [&] { keep(core::decodeHexPairs(hex, tables).size()); }},
              plainBoxShows(plain, shown)});
         check(ui::boxText(*window.form->out) == decoded, "HEX To String showed a wrong text");
         check(decoded.size() == hex.size() / 2, "not every pair decoded");

@@ -8,7 +8,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 svg="$here/quillmark.svg"
 
-for size in 128 96 72 64 48 32 24 16; do
+# The sizes, one a line, are those the build installs and the program loads.
+for size in $(cat "$here/sizes"); do
     png="$here/quillmark-$size.png"
     rsvg-convert --width "$size" --height "$size" --format png --output "$png" "$svg"
     echo "$png"

@@ -1,7 +1,6 @@
-#include "fake_view.h"
+#include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {
@@ -10,7 +9,7 @@ using quillmark::testing::Started;
 
 TEST(CodeTables, HexEntriesArePairwiseDifferentCapitalsWithoutLeadingZeros) {
     Started s;
-    const auto& hex = s.conv.state().tblHex;
+    const auto& hex = s.conv.state().tables.tblHex;
     ASSERT_EQ(hex.size(), 184U);
     std::set<std::u16string> seen;
     for (std::size_t i = 0; i < hex.size(); ++i) {
@@ -26,8 +25,8 @@ TEST(CodeTables, HexEntriesArePairwiseDifferentCapitalsWithoutLeadingZeros) {
 
 TEST(CodeTables, TellingEntries) {
     Started s;
-    const auto& str = s.conv.state().tblString;
-    const auto& hex = s.conv.state().tblHex;
+    const auto& str = s.conv.state().tables.tblString;
+    const auto& hex = s.conv.state().tables.tblHex;
     EXPECT_TRUE(str[0].empty());
     for (std::size_t i = 1; i < str.size(); ++i) {
         EXPECT_EQ(str[i].size(), 1U) << i;
@@ -37,7 +36,7 @@ TEST(CodeTables, TellingEntries) {
         std::u16string ch;
         std::u16string hex;
     } cases[] = {
-        {10, u"\n", u"A"},     {13, u"\r", u"D"},     {65, u"A", u"41"},
+        {10, u"\n", u"A"},       {13, u"\r", u"D"},       {65, u"A", u"41"},
         {127, u"\u007F", u"7F"}, {128, u"\u20AC", u"80"}, {129, u"\u0081", u"81"},
         {160, u"\u00A0", u"A0"}, {183, u"\u00B7", u"B7"},
     };

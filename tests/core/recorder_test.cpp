@@ -1,8 +1,8 @@
+#include "core/key_codes.h"
 #include "core/separator.h"
-#include "fake_view.h"
+#include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -10,8 +10,8 @@ namespace {
 using namespace quillmark::core;
 using quillmark::testing::Started;
 
-constexpr std::int16_t BS = 8;
-constexpr std::int16_t CR = 13;
+constexpr std::int16_t BS = kBackspace;
+constexpr std::int16_t CR = kEnter;
 
 // Presses a key the way the input box sees it: the recorder first, then the
 // box applies the key (printable characters are inserted, Enter starts a new
@@ -41,7 +41,9 @@ struct RecordCase {
     std::u16string display;
 };
 
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Recording : public ::testing::TestWithParam<RecordCase> {};
 
@@ -66,28 +68,55 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, Recording,
     ::testing::Values(
         RecordCase{"FirstCodeHasNoSeparator", kDash, u"", {'Z', 'o'}, u"5A-6F", u"5A-6F"},
-        RecordCase{"DoubleZero", kDoubleZero, u"", {'H', 'i', '!'}, u"48 00 69 00 21", u"48 00 69 00 21"},
-        RecordCase{"EnterThenCodeGetsSeparator", kBlankSpace, u"", {'H', 'i', CR, 'J'},
-                   u"48 69\u00A6 4A", u"48 69\r\n 4A"},
-        RecordCase{"BackspaceOverSeparatorAndMarker", kBlankSpace, u"", {'H', 'i', CR, 'J', BS, BS},
-                   u"48 69", u"48 69"},
+        RecordCase{
+            "DoubleZero", kDoubleZero, u"", {'H', 'i', '!'}, u"48 00 69 00 21", u"48 00 69 00 21"},
+        RecordCase{"EnterThenCodeGetsSeparator",
+                   kBlankSpace,
+                   u"",
+                   {'H', 'i', CR, 'J'},
+                   u"48 69\u00A6 4A",
+                   u"48 69\r\n 4A"},
+        RecordCase{"BackspaceOverSeparatorAndMarker",
+                   kBlankSpace,
+                   u"",
+                   {'H', 'i', CR, 'J', BS, BS},
+                   u"48 69",
+                   u"48 69"},
         RecordCase{"EnterOnEmptyRecording", kDash, u"", {CR, 'Z'}, u"\u00A6-5A", u"\r\n-5A"},
-        RecordCase{"BackspaceTakesMarkerAndDigit", kNoSpace, u"", {'Z', 'o', CR, BS}, u"5A6", u"5A6"},
-        RecordCase{"BackspaceLeavesSeparator", kBlankSpace, u"", {'Z', 'o', BS, 'J'}, u"5A  4A",
+        RecordCase{
+            "BackspaceTakesMarkerAndDigit", kNoSpace, u"", {'Z', 'o', CR, BS}, u"5A6", u"5A6"},
+        RecordCase{"BackspaceLeavesSeparator",
+                   kBlankSpace,
+                   u"",
+                   {'Z', 'o', BS, 'J'},
+                   u"5A  4A",
                    u"5A  4A"},
-        RecordCase{"BackspaceInsideDoubleZero", kDoubleZero, u"", {'H', 'i', BS, BS}, u"48 0", u"48 0"},
+        RecordCase{
+            "BackspaceInsideDoubleZero", kDoubleZero, u"", {'H', 'i', BS, BS}, u"48 0", u"48 0"},
         RecordCase{"BackspaceWithEmptyBoxChangesNothing", kNoSpace, u"", {BS, BS}, u"", u""},
         RecordCase{"BackspaceLimitOneCharacterLeft", kNoSpace, u"", {'Z', CR, BS, BS}, u"", u""},
         RecordCase{"BackspaceLimitPastedText", kBlankSpace, u"pasted", {BS, 'A'}, u"41", u"41"},
         RecordCase{"BackspaceLimitOneDigitCode", kNoSpace, u"abc", {1, BS}, u"", u""},
-        RecordCase{"ControlCodes", kBlankSpace, u"", {0, 1, 22, 27, 32, 127}, u"0 1 16 1B 20 7F",
+        RecordCase{"ControlCodes",
+                   kBlankSpace,
+                   u"",
+                   {0, 1, 22, 27, 32, 127},
+                   u"0 1 16 1B 20 7F",
                    u"0 1 16 1B 20 7F"},
-        RecordCase{"NegativeCodes", kDash, u"", {-1, static_cast<std::int16_t>(0xAC00), -32768},
-                   u"FFFF-AC00-8000", u"FFFF-AC00-8000"},
-        RecordCase{"TypedBrokenBarIsNoMarker", kNoSpace, u"", {0xA6, CR, 0xA6}, u"A6\u00A6A6",
+        RecordCase{"NegativeCodes",
+                   kDash,
+                   u"",
+                   {-1, static_cast<std::int16_t>(0xAC00), -32768},
+                   u"FFFF-AC00-8000",
+                   u"FFFF-AC00-8000"},
+        RecordCase{"TypedBrokenBarIsNoMarker",
+                   kNoSpace,
+                   u"",
+                   {0xA6, CR, 0xA6},
+                   u"A6\u00A6A6",
                    u"A6\r\nA6"},
-        RecordCase{"HexDigitsAreRecordedByTheirCodes", kBlankSpace, u"", {'4', '1'}, u"34 31",
-                   u"34 31"}),
+        RecordCase{
+            "HexDigitsAreRecordedByTheirCodes", kBlankSpace, u"", {'4', '1'}, u"34 31", u"34 31"}),
     [](const ::testing::TestParamInfo<RecordCase>& param) { return param.param.name; });
 
 TEST(Recorder, BackspaceWithBoxEmptiedByCutKeepsRecording) {

@@ -1,4 +1,4 @@
-#include "fake_view.h"
+#include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ TEST(RoundTrip, RecordedCodeDecodesToItsCharacter) {
         s.conv.convert_Click();
         s.view.inp = s.view.out;
         s.conv.Command1_Click();
-        EXPECT_EQ(s.view.out, s.conv.state().tblString[static_cast<std::size_t>(code)]) << code;
+        EXPECT_EQ(s.view.out, s.conv.state().tables.tblString[static_cast<std::size_t>(code)])
+            << code;
     }
 }
 

@@ -1,5 +1,5 @@
 #include "core/separator.h"
-#include "fake_view.h"
+#include "tests/support/fake_view.h"
 
 #include <gtest/gtest.h>
 
@@ -78,22 +78,10 @@ TEST(SeparatorChoice, ChangeDoesNotRewriteEarlierCodes) {
 
 // The window toolkit may report a click on an option while the refresh is
 // selecting it; the nested select must leave the refresh's state.
-class ReentrantView : public FakeView {
-public:
-    Converter* conv = nullptr;
-    void setOptionValue(int index, bool value) override {
-        const bool wasSelected = selected.at(static_cast<std::size_t>(index));
-        FakeView::setOptionValue(index, value);
-        if (value && !wasSelected && conv != nullptr) {
-            conv->oSpace_Click(static_cast<std::int16_t>(index));
-        }
-    }
-};
-
 TEST(SeparatorChoice, NestedClickDuringRefreshLeavesTheSameState) {
-    ReentrantView view;
+    FakeView view;
     Converter conv(view);
-    view.conv = &conv;
+    view.clicks = &conv;
     conv.Form_Load();
     for (int k = 0; k < kOptionCount; ++k) {
         EXPECT_EQ(view.bold[static_cast<std::size_t>(k)], k == kNoSpace);

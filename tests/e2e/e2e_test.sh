@@ -19,17 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$here/x_session.sh"
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIPPED: Xvfb is not installed, so no X server can be started for the" \
-        "end-to-end test (scripts/install-deps.sh installs it)."
-    exit 77
-fi
-for tool in xdotool xclip xdpyinfo setxkbmap xkbcomp; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)" >&2
-        exit 1
-    fi
-done
+xs_require "end-to-end test" xdotool xclip xdpyinfo setxkbmap xkbcomp
 [[ -x $exe ]] || { echo "FAIL: no program at $exe" >&2; exit 1; }
 
 XS_WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-e2e.XXXXXX")

@@ -19,6 +19,25 @@ xs_app_pid=
 
 xs_log() { echo "[$(date +%T)] $*" >&2; }
 
+# Checks what a test ($1, named in the message) needs before it starts: exits
+# 77 (skipped) where Xvfb is not installed at all, 1 where one of the other
+# tools ($2 and on) is missing.
+xs_require() {
+    local test=$1 tool
+    shift
+    if ! command -v Xvfb >/dev/null; then
+        echo "SKIPPED: Xvfb is not installed, so no X server can be started for the" \
+            "$test (scripts/install-deps.sh installs it)."
+        exit 77
+    fi
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)" >&2
+            exit 1
+        fi
+    done
+}
+
 # Starts Xvfb on the first free display from :90 upwards and exports DISPLAY.
 # $1 is the screen, WIDTHxHEIGHTxDEPTH. Returns 2 when there is no Xvfb at all,
 # 1 when none of the displays could be started.

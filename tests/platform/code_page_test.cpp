@@ -32,7 +32,8 @@ TEST(CodePage, ReverseIsExactInverseOverAllCodes) {
 }
 
 TEST(CodePage, CharactersOutsideTheCodePageHaveNoCode) {
-    for (const char16_t ch : {u'\u4E2D', u'\uAC00', u'\u0100', u'\u20AD', u'\uFFFF', char16_t{0xD800}}) {
+    for (const char16_t ch :
+         {u'\u4E2D', u'\uAC00', u'\u0100', u'\u20AD', u'\uFFFF', char16_t{0xD800}}) {
         EXPECT_FALSE(codeOfChar(ch).has_value()) << static_cast<int>(ch);
     }
 }

@@ -21,7 +21,8 @@ QList<qsizetype> startsOf(const TextStore& store) {
 QList<qsizetype> startsByReading(const QString& text) {
     QList<qsizetype> starts{0};
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
+        if (text[i] == u'\n' ||
+            (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
             starts.append(i + 1);
         }
     }
@@ -46,14 +47,14 @@ void TextStoreTest::linesOfText_data() {
     QTest::addColumn<QStringList>("lines");
 
     QTest::newRow("empty") << QString() << QStringList{QString()};
-    QTest::newRow("CR LF, lone CR, lone LF") << QStringLiteral("a\r\nb\rc\nd")
-                                             << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs};
-    QTest::newRow("LF CR is two breaks") << QStringLiteral("a\n\rb")
-                                         << QStringList{u"a"_qs, QString(), u"b"_qs};
-    QTest::newRow("break at the end opens a line") << QStringLiteral("a\r")
-                                                   << QStringList{u"a"_qs, QString()};
-    QTest::newRow("other separators are text") << QStringLiteral("a\u2028b\u2029c\u0085d")
-                                               << QStringList{u"a\u2028b\u2029c\u0085d"_qs};
+    QTest::newRow("CR LF, lone CR, lone LF")
+        << QStringLiteral("a\r\nb\rc\nd") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs};
+    QTest::newRow("LF CR is two breaks")
+        << QStringLiteral("a\n\rb") << QStringList{u"a"_qs, QString(), u"b"_qs};
+    QTest::newRow("break at the end opens a line")
+        << QStringLiteral("a\r") << QStringList{u"a"_qs, QString()};
+    QTest::newRow("other separators are text")
+        << QStringLiteral("a\u2028b\u2029c\u0085d") << QStringList{u"a\u2028b\u2029c\u0085d"_qs};
 }
 
 void TextStoreTest::linesOfText() {
@@ -74,8 +75,8 @@ void TextStoreTest::randomEditsKeepLineStarts() {
     // Edits that join and split CR LF pairs, insert and remove breaks, at the
     // ends and in the middle: after each, the store's text is the model's,
     // and its line starts are those of a fresh reading.
-    static const QString pieces[] = {u"\r"_qs, u"\n"_qs, u"\r\n"_qs, u"ab"_qs, u"x\ry"_qs,
-                                     u"\n\r"_qs, QString(), u"\u00A0"_qs};
+    static const QString pieces[] = {u"\r"_qs,   u"\n"_qs,   u"\r\n"_qs, u"ab"_qs,
+                                     u"x\ry"_qs, u"\n\r"_qs, QString(),  u"\u00A0"_qs};
     QRandomGenerator random(20261218);
     TextStore store;
     QString model;
@@ -109,9 +110,10 @@ void TextStoreTest::userLineBreaks_data() {
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("no breaks") << QStringLiteral("a\u00A0b\u2028") << QStringLiteral("a\u00A0b\u2028");
-    QTest::newRow("each kind becomes CR LF") << QStringLiteral("1\n2\r3\r\n4")
-                                             << QStringLiteral("1\r\n2\r\n3\r\n4");
+    QTest::newRow("no breaks") << QStringLiteral("a\u00A0b\u2028")
+                               << QStringLiteral("a\u00A0b\u2028");
+    QTest::newRow("each kind becomes CR LF")
+        << QStringLiteral("1\n2\r3\r\n4") << QStringLiteral("1\r\n2\r\n3\r\n4");
     QTest::newRow("LF CR is two breaks") << QStringLiteral("\n\r") << QStringLiteral("\r\n\r\n");
     QTest::newRow("break at the end") << QStringLiteral("z\r") << QStringLiteral("z\r\n");
 }

@@ -33,9 +33,9 @@ void BoxTextTest::writeThenRead_data() {
     QTest::newRow("tab, DEL, C1 control and BOM") << QStringLiteral("\t\x7f\u0081\uFEFFz");
     QTest::newRow("surrogate pair") << QString::fromUtf16(u"\U0001F600");
     QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c");
-    QTest::newRow("NUL, U+FFFF, lone surrogates")
-        << QString::fromUtf16(u"\u0000x\uFFFF") + QChar(0xD800) + QChar(0xDC00).unicode() +
-               QStringLiteral("y") + QChar(0xDFFF);
+    QTest::newRow("NUL, U+FFFF, lone surrogates") << QString::fromUtf16(u"\u0000x\uFFFF") +
+                                                         QChar(0xD800) + QChar(0xDC00).unicode() +
+                                                         QStringLiteral("y") + QChar(0xDFFF);
 }
 
 void BoxTextTest::writeThenRead() {

@@ -4,6 +4,7 @@
 #include "ui/click_label.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/icon_sizes.h"
 #include "ui/key_press_box.h"
 #include "ui/look.h"
 #include "window_test_support.h"
@@ -315,8 +316,12 @@ void DesignTest::colours() {
 }
 
 void DesignTest::icon() {
-    const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48},
-                             {64, 64}, {72, 72}, {96, 96}, {128, 128}};
+    QList<QSize> sizes;
+    for (const int size : quillmark::ui::kIconSizes) {
+        sizes.append(QSize(size, size));
+    }
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes.size(), qsizetype(8));
     for (const QIcon& icon : {form->windowIcon(), QApplication::windowIcon()}) {
         QList<QSize> available = icon.availableSizes();
         std::sort(available.begin(), available.end(),

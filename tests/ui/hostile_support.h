@@ -4,12 +4,12 @@
 #include "core/decoder.h"
 #include "ui/box_text.h"
 #include "ui/form1.h"
+#include "ui/textbox/text_box.h"
 #include "window_test_support.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include "ui/textbox/text_box.h"
 #include <QTest>
 #include <string>
 
@@ -18,10 +18,7 @@ namespace quillmark::testing {
 // What "HEX To String" must show for `input`: the core's own decoder over the
 // window's tables.
 inline std::u16string decodedByCore(const ui::Form1& form, std::u16string_view input) {
-    const core::ConverterState& state = form.converter().state();
-    core::HexIndex index;
-    index.build(state.tblHex);
-    return core::decodeHexPairs(input, state.tblString, index);
+    return core::decodeHexPairs(input, form.converter().state().tables);
 }
 
 // Puts `text` on the clipboard and pastes it into `box` with Ctrl+V, as a user does.

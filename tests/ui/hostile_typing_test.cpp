@@ -2,11 +2,12 @@
 // Backspace among them. No key is lost, none counts twice, and the window
 // answers as before at the end.
 #include "core/converter.h"
+#include "core/key_codes.h"
 #include "core/recorder.h"
 #include "hostile_support.h"
+#include "tests/support/fake_view.h"
 #include "ui/application.h"
 #include "ui/form1.h"
-#include "ui/key_codes.h"
 #include "ui/key_press_box.h"
 
 #include <QPushButton>
@@ -15,22 +16,6 @@
 using namespace quillmark::testing;
 using namespace Qt::StringLiterals;
 using quillmark::ui::Form1;
-
-namespace {
-
-// Stands in for the window when the converter alone replays the codes: the
-// input box is never empty when a Backspace comes (see the key sequence).
-class NonEmptyBox : public quillmark::core::FormView {
-  public:
-    std::u16string inpText() const override { return u"x"; }
-    bool inpIsEmpty() const override { return false; }
-    void setInpText(std::u16string_view) override {}
-    void setOutText(std::u16string_view) override {}
-    void setOptionBold(int, bool) override {}
-    void setOptionValue(int, bool) override {}
-};
-
-} // namespace
 
 class HostileTypingTest : public QObject {
     Q_OBJECT
@@ -46,7 +31,10 @@ void HostileTypingTest::hundredThousandKeyPresses() {
     const QString letters = u"The quick brown fox, in Zürich for 5 €, jumps over a lazy dog. "_s;
 
     const std::unique_ptr<Form1> form = showForm1();
-    NonEmptyBox view;
+    // The converter alone replays the codes; its input box is never empty
+    // when a Backspace comes (see the key sequence).
+    FakeView view;
+    view.inp = u"x";
     quillmark::core::Converter replay(view);
     replay.Form_Load();
     QString typed; // what the box must hold, a line break as LF
@@ -67,7 +55,7 @@ void HostileTypingTest::hundredThousandKeyPresses() {
             QTest::sendKeyEvent(QTest::Click, form->inp,
                                 static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch), shift);
             typed += ch;
-            code = quillmark::ui::codeOfUnit(ch.unicode());
+            code = quillmark::core::codeOfUnit(ch.unicode());
         }
         replay.inp_KeyPress(code);
     }

@@ -16,6 +16,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextCursor>
+#include <tuple>
 
 using namespace quillmark::testing;
 using namespace Qt::StringLiterals;
@@ -66,6 +67,8 @@ class MainWindowTest : public QObject {
     void clearFormFromEitherPanel_data();
     void clearFormFromEitherPanel();
     void clearLabelClears();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
     void otherLabelsDoNothing();
     void outIsReadOnlyButCopyable();
     void tabOrder();
@@ -293,6 +296,60 @@ void MainWindowTest::clearLabelClears() {
     QCOMPARE(textOf(*form->inp), QString());
     QCOMPARE(textOf(*form->out), QString());
     QCOMPARE(recordingOf(*form), QString());
+}
+
+void MainWindowTest::enterPressesFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("outAfter");
+    QTest::addColumn<QString>("inpAfter");
+    QTest::addColumn<QString>("recordingAfter");
+
+    // "4869" is typed first: the recording holds the digits' codes.
+    const QString digits = u"34383639"_s;
+    for (const auto& [keyName, key, modifiers] :
+         {std::tuple{"Enter", Qt::Key_Return, Qt::NoModifier},
+          std::tuple{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+        QTest::addRow("String To HEX, %s", keyName)
+            << u"convert"_s << int(key) << int(modifiers) << digits << u"4869"_s << digits;
+        QTest::addRow("HEX To String, %s", keyName)
+            << u"Command1"_s << int(key) << int(modifiers) << u"Hi"_s << u"4869"_s << digits;
+        QTest::addRow("Apply, %s", keyName)
+            << u"apply"_s << int(key) << int(modifiers) << QString() << QString() << QString();
+    }
+    QTest::newRow("Ctrl+Enter presses nothing")
+        << u"convert"_s << int(Qt::Key_Return) << int(Qt::ControlModifier) << QString() << u"4869"_s
+        << digits;
+}
+
+void MainWindowTest::enterPressesFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, outAfter);
+    QFETCH(QString, inpAfter);
+    QFETCH(QString, recordingAfter);
+
+    typeKeys(form->inp, {u"4869"_s});
+    auto* pressed = form->findChild<QPushButton*>(button);
+    QVERIFY(pressed);
+    if (pressed == form->apply) {
+        form->bOutput->trigger();
+    }
+    pressed->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), pressed);
+
+    QTest::keyClick(pressed, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(textOf(*form->out), outAfter);
+    QCOMPARE(textOf(*form->inp), inpAfter);
+    QCOMPARE(recordingOf(*form), recordingAfter);
+    QVERIFY(form->frmChar->isVisible());
+
+    // No button became the window's default, nor draws the default frame.
+    for (const QPushButton* any : {form->convert, form->Command1, form->apply}) {
+        QVERIFY2(!any->isDefault() && !any->autoDefault(), qPrintable(any->objectName()));
+    }
 }
 
 void MainWindowTest::otherLabelsDoNothing() {

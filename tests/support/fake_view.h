@@ -6,19 +6,20 @@
 #include <cstdint>
 #include <string>
 
-namespace quillmark::fuzz {
+namespace quillmark::testing {
 
-// Stands in for the main window: the two boxes as plain texts and the four
-// options' flags. When `clicks` is set, making an option selected that was not
-// selected reports a click on it, as the window toolkit may do.
-class FuzzView : public core::FormView {
-public:
+// Stands in for the main window: the two boxes as plain texts and the bold
+// and selected flags of the four separator options.
+class FakeView : public core::FormView {
+  public:
     std::u16string inp;
     std::u16string out;
     std::array<bool, 4> bold{};
     std::array<bool, 4> selected{};
+    // When set, making an option selected that was not selected reports a
+    // click on it to this converter, as the window toolkit may do.
     core::Converter* clicks = nullptr;
-    // How often the whole text of `inp` was read.
+    // How often the whole text of `inp` was read; a key press must not read it.
     mutable int inpReads = 0;
 
     std::u16string inpText() const override {
@@ -37,8 +38,17 @@ public:
         }
     }
 
-private:
+  private:
     static std::size_t slot(int index) { return static_cast<std::size_t>(index); }
 };
 
-} // namespace quillmark::fuzz
+// A started converter with its window stand-in.
+struct Started {
+    FakeView view;
+    core::Converter conv{view};
+    Started() { conv.Form_Load(); }
+
+    void press(std::int16_t code) { conv.inp_KeyPress(code); }
+};
+
+} // namespace quillmark::testing
