@@ -5,10 +5,10 @@
 #include "ui/form2.h"
 #include "ui/key_press_box.h"
 #include "ui/option_button.h"
+#include "ui/textbox/text_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include "ui/textbox/text_box.h"
 #include <QRadioButton>
 
 namespace quillmark::ui {

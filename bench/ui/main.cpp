@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
         void (*bench)(Report&);
     };
     static constexpr Group kGroups[] = {
-        {"keys", benchKeyPresses}, {"typing", benchTyping},   {"paste", benchPaste},
+        {"keys", benchKeyPresses},    {"typing", benchTyping},    {"paste", benchPaste},
         {"decode", benchHexToString}, {"scroll", benchScrolling}, {"copy", benchSelectAndCopy},
         {"encode", benchStringToHex},
     };

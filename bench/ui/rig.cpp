@@ -87,8 +87,9 @@ void pressKey(QWidget& box, Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 void wheelDown(QWidget& target) {
     const QPointF at(target.width() / 2.0, target.height() / 2.0);
-    QWheelEvent wheel(at, target.mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, target.mapToGlobal(at), QPoint(),
+                      QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &wheel);
 }
 

@@ -36,7 +36,8 @@ struct Size {
     int rounds;
     double keyLimit;
 };
-constexpr Size kSizes[] = {{"1 MiB", kMiB, kRounds, 0.016}, {"16 MiB", 16 * kMiB, kHugeRounds, 0.016}};
+constexpr Size kSizes[] = {{"1 MiB", kMiB, kRounds, 0.016},
+                           {"16 MiB", 16 * kMiB, kHugeRounds, 0.016}};
 
 Reference ref(std::string name, double seconds) {
     return Reference{std::move(name), seconds, {}};
@@ -178,7 +179,8 @@ void benchTyping(Report& report) {
         figure(report, name, t[0] / kKeys, t[1] / kKeys);
         report.target(name + " <= 1 ms", vs(t[0] / kKeys, 0.001), t[0] / kKeys <= 0.001);
     }
-    check(lengthOf(*window.form->inp) == text.size() + 2 * kRounds * kKeys, "typed keys lost (inp)");
+    check(lengthOf(*window.form->inp) == text.size() + 2 * kRounds * kKeys,
+          "typed keys lost (inp)");
     check(lengthOf(*plain.box) == text.size() + 2 * kRounds * kKeys, "typed keys lost (Qt's box)");
 }
 
@@ -189,9 +191,9 @@ void benchPaste(Report& report) {
         Window window;
         PlainBox plain;
         const auto t = byTurns(
-            size.rounds,
-            {pasteOf(*window.form->inp, *window.inpPaints, hex, [&] { window.form->Label1_Click(); }),
-             pasteOf(*plain.box, *plain.paints, hex, [&] { plain.box->clear(); })});
+            size.rounds, {pasteOf(*window.form->inp, *window.inpPaints, hex,
+                                  [&] { window.form->Label1_Click(); }),
+                          pasteOf(*plain.box, *plain.paints, hex, [&] { plain.box->clear(); })});
         const std::string name = std::string("paste ") + size.what + " on one line, to first paint";
         figure(report, name, t[0], t[1], "Qt's box, same paste");
         report.target(name + " <= " + formatSeconds(limit), vs(t[0], limit), t[0] <= limit);
@@ -212,15 +214,15 @@ void benchHexToString(Report& report) {
         const QString shown = ui::toQString(decoded);
         PlainBox plain;
 
-        const auto t = byTurns(
-            size.rounds,
-            {{nullptr,
-              [&] {
-                  QTest::mouseClick(window.form->Command1, Qt::LeftButton);
-                  check(window.outPaints->paintNow(), "no paint of out after HEX To String");
-              }},
-             {nullptr, [&] { keep(core::decodeHexPairs(hex, tables).size()); }},
-             plainBoxShows(plain, shown)});
+        const auto t = byTurns(size.rounds,
+                               {{nullptr,
+                                 [&] {
+                                     QTest::mouseClick(window.form->Command1, Qt::LeftButton);
+                                     check(window.outPaints->paintNow(),
+                                           "no paint of out after HEX To String");
+                                 }},
+                                {nullptr, [&] { keep(core::decodeHexPairs(hex, tables).size()); }},
+                                plainBoxShows(plain, shown)});
         check(ui::boxText(*window.form->out) == decoded, "HEX To String showed a wrong text");
         check(decoded.size() == hex.size() / 2, "not every pair decoded");
 

@@ -72,12 +72,16 @@ class EventLog {
         switch (event->type()) {
         case QAccessible::TextInserted: {
             const auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-            line = QStringLiteral("insert %1 %2").arg(e->changePosition()).arg(quoted(e->textInserted()));
+            line = QStringLiteral("insert %1 %2")
+                       .arg(e->changePosition())
+                       .arg(quoted(e->textInserted()));
             break;
         }
         case QAccessible::TextRemoved: {
             const auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-            line = QStringLiteral("remove %1 %2").arg(e->changePosition()).arg(quoted(e->textRemoved()));
+            line = QStringLiteral("remove %1 %2")
+                       .arg(e->changePosition())
+                       .arg(quoted(e->textRemoved()));
             break;
         }
         case QAccessible::TextUpdated: {
@@ -138,7 +142,12 @@ struct Piece {
 char* toString(const Piece& piece) {
     QString text = piece.text;
     text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    return qstrdup(QStringLiteral("\"%1\"@%2-%3").arg(text).arg(piece.start).arg(piece.end).toUtf8().constData());
+    return qstrdup(QStringLiteral("\"%1\"@%2-%3")
+                       .arg(text)
+                       .arg(piece.start)
+                       .arg(piece.end)
+                       .toUtf8()
+                       .constData());
 }
 
 enum class Where { kBefore, kAt, kAfter };
@@ -276,17 +285,26 @@ class TextBoxAccessibleTest : public QObject {
         QTest::newRow("char: a pair") << pairs << at << 1 << chars << kPair << 1 << 3;
         QTest::newRow("char: inside a pair") << pairs << at << 2 << chars << kPair << 1 << 3;
         QTest::newRow("char: after a pair") << pairs << after << 2 << chars << u"b"_qs << 3 << 4;
-        QTest::newRow("char: before a pair's end") << pairs << before << 3 << chars << kPair << 1 << 3;
-        QTest::newRow("char: before inside a pair") << pairs << before << 2 << chars << u"a"_qs << 0 << 1;
-        QTest::newRow("char: combining mark") << u"xe\u0301y"_qs << at << 2 << chars << u"e\u0301"_qs << 1 << 3;
+        QTest::newRow("char: before a pair's end")
+            << pairs << before << 3 << chars << kPair << 1 << 3;
+        QTest::newRow("char: before inside a pair")
+            << pairs << before << 2 << chars << u"a"_qs << 0 << 1;
+        QTest::newRow("char: combining mark")
+            << u"xe\u0301y"_qs << at << 2 << chars << u"e\u0301"_qs << 1 << 3;
         QTest::newRow("char: CR LF") << u"ab\r\ncd"_qs << at << 3 << chars << u"\r\n"_qs << 2 << 4;
-        QTest::newRow("char: after CR LF") << u"ab\r\ncd"_qs << after << 2 << chars << u"c"_qs << 4 << 5;
+        QTest::newRow("char: after CR LF")
+            << u"ab\r\ncd"_qs << after << 2 << chars << u"c"_qs << 4 << 5;
         QTest::newRow("char: at the end") << u"ab"_qs << at << 2 << chars << QString() << 2 << 2;
-        QTest::newRow("char: before the end") << u"ab"_qs << before << 2 << chars << u"b"_qs << 1 << 2;
-        QTest::newRow("char: after the last") << u"ab"_qs << after << 1 << chars << QString() << -1 << -1;
-        QTest::newRow("char: before the first") << u"ab"_qs << before << 0 << chars << QString() << -1 << -1;
-        QTest::newRow("char: -1 is the end") << u"ab"_qs << before << -1 << chars << u"b"_qs << 1 << 2;
-        QTest::newRow("char: past the end") << u"ab"_qs << at << 3 << chars << QString() << -1 << -1;
+        QTest::newRow("char: before the end")
+            << u"ab"_qs << before << 2 << chars << u"b"_qs << 1 << 2;
+        QTest::newRow("char: after the last")
+            << u"ab"_qs << after << 1 << chars << QString() << -1 << -1;
+        QTest::newRow("char: before the first")
+            << u"ab"_qs << before << 0 << chars << QString() << -1 << -1;
+        QTest::newRow("char: -1 is the end")
+            << u"ab"_qs << before << -1 << chars << u"b"_qs << 1 << 2;
+        QTest::newRow("char: past the end")
+            << u"ab"_qs << at << 3 << chars << QString() << -1 << -1;
 
         const QString hello = u"hello, world"_qs;
         QTest::newRow("word") << hello << at << 1 << words << u"hello"_qs << 0 << 5;
@@ -297,15 +315,19 @@ class TextBoxAccessibleTest : public QObject {
         const QString pairWord = u"x "_qs + kPair + kPair + kPair + u" y"_qs;
         QTest::newRow("word: of pairs, inside one")
             << pairWord << at << 5 << words << kPair + kPair + kPair << 2 << 8;
-        QTest::newRow("word: a line break") << u"one\r\ntwo"_qs << at << 4 << words << u"\r\n"_qs << 3 << 5;
+        QTest::newRow("word: a line break")
+            << u"one\r\ntwo"_qs << at << 4 << words << u"\r\n"_qs << 3 << 5;
         QTest::newRow("word: before the next line")
             << u"one\r\ntwo"_qs << before << 6 << words << u"\r\n"_qs << 3 << 5;
 
         const QString story = u"One. Two?\nThree"_qs;
         QTest::newRow("sentence") << story << at << 1 << sentences << u"One. "_qs << 0 << 5;
-        QTest::newRow("sentence: with its break") << story << at << 6 << sentences << u"Two?\n"_qs << 5 << 10;
-        QTest::newRow("sentence: after") << story << after << 0 << sentences << u"Two?\n"_qs << 5 << 10;
-        QTest::newRow("sentence: next line") << story << after << 7 << sentences << u"Three"_qs << 10 << 15;
+        QTest::newRow("sentence: with its break")
+            << story << at << 6 << sentences << u"Two?\n"_qs << 5 << 10;
+        QTest::newRow("sentence: after")
+            << story << after << 0 << sentences << u"Two?\n"_qs << 5 << 10;
+        QTest::newRow("sentence: next line")
+            << story << after << 7 << sentences << u"Three"_qs << 10 << 15;
 
         // Lines end at CR LF, a lone CR and a lone LF.
         const QString mixed = u"ab\r\ncd\rxy\n"_qs;
@@ -315,13 +337,18 @@ class TextBoxAccessibleTest : public QObject {
         QTest::newRow("line: LF") << mixed << after << 5 << lines << u"xy\n"_qs << 7 << 10;
         QTest::newRow("line: empty last") << mixed << after << 8 << lines << QString() << 10 << 10;
         QTest::newRow("line: at the end") << mixed << at << 10 << lines << QString() << 10 << 10;
-        QTest::newRow("line: before the empty last") << mixed << before << 10 << lines << u"xy\n"_qs << 7 << 10;
-        QTest::newRow("line: none after the end") << mixed << after << 10 << lines << QString() << -1 << -1;
-        QTest::newRow("line: none after the last") << u"ab\ncd"_qs << after << 3 << lines << QString() << -1 << -1;
-        QTest::newRow("line: none before the first") << mixed << before << 2 << lines << QString() << -1 << -1;
+        QTest::newRow("line: before the empty last")
+            << mixed << before << 10 << lines << u"xy\n"_qs << 7 << 10;
+        QTest::newRow("line: none after the end")
+            << mixed << after << 10 << lines << QString() << -1 << -1;
+        QTest::newRow("line: none after the last")
+            << u"ab\ncd"_qs << after << 3 << lines << QString() << -1 << -1;
+        QTest::newRow("line: none before the first")
+            << mixed << before << 2 << lines << QString() << -1 << -1;
 
         QTest::newRow("all") << mixed << at << 5 << all << mixed << 0 << 10;
-        QTest::newRow("all: nothing before") << mixed << before << 5 << all << QString() << -1 << -1;
+        QTest::newRow("all: nothing before")
+            << mixed << before << 5 << all << QString() << -1 << -1;
         QTest::newRow("all: nothing after") << mixed << after << 5 << all << QString() << -1 << -1;
     }
 
@@ -375,9 +402,9 @@ class TextBoxAccessibleTest : public QObject {
             QVERIFY(piece.end == length || box.text().at(piece.end) != u'\n' ||
                     box.text().at(piece.end - 1) != u'\r');
             // Any offset inside the row finds the same row.
-            QCOMPARE(pieceOf(text, Where::kAt, (piece.start + piece.end) / 2,
-                             QAccessible::LineBoundary),
-                     piece);
+            QCOMPARE(
+                pieceOf(text, Where::kAt, (piece.start + piece.end) / 2, QAccessible::LineBoundary),
+                piece);
         }
         QCOMPARE(joined, box.text());
         const int shortLine = static_cast<int>(box.text().indexOf(u"short"_qs));
@@ -412,7 +439,8 @@ class TextBoxAccessibleTest : public QObject {
         QVERIFY(middle.start <= length / 2 && length / 2 < middle.end);
         QVERIFY(middle.end - middle.start < 10000);
         QCOMPARE(middle.text, QString(middle.end - middle.start, u'a'));
-        const Piece sentence = pieceOf(iface, Where::kAt, length - 3, QAccessible::SentenceBoundary);
+        const Piece sentence =
+            pieceOf(iface, Where::kAt, length - 3, QAccessible::SentenceBoundary);
         QVERIFY(sentence.text.endsWith(u" tail."_qs));
         QVERIFY(sentence.end - sentence.start < 10000);
         QCOMPARE(pieceOf(iface, Where::kAt, length / 2, QAccessible::CharBoundary),
@@ -600,22 +628,18 @@ class TextBoxAccessibleTest : public QObject {
                                         editable(box)->replaceText(2, 4, u"X\nY"_qs);
                                     })
                                  << QStringList{u"update 2 \"cd\" \"X\\r\\nY\""_qs, u"caret 6"_qs};
-        QTest::newRow("typing") << u"ab"_qs << 1
-                                << std::function<void(TextBox&)>([](TextBox& box) {
-                                       QTest::keyClicks(&box, u"xy"_qs);
-                                   })
-                                << QStringList{u"insert 1 \"x\""_qs, u"caret 2"_qs,
-                                               u"insert 2 \"y\""_qs, u"caret 3"_qs};
+        QTest::newRow("typing") << u"ab"_qs << 1 << std::function<void(TextBox&)>([](TextBox& box) {
+            QTest::keyClicks(&box, u"xy"_qs);
+        }) << QStringList{u"insert 1 \"x\""_qs, u"caret 2"_qs, u"insert 2 \"y\""_qs, u"caret 3"_qs};
         QTest::newRow("backspace over a pair")
-            << u"a"_qs + kPair << 3
-            << std::function<void(TextBox&)>(
-                   [](TextBox& box) { QTest::keyClick(&box, Qt::Key_Backspace); })
+            << u"a"_qs + kPair << 3 << std::function<void(TextBox&)>([](TextBox& box) {
+                   QTest::keyClick(&box, Qt::Key_Backspace);
+               })
             << QStringList{u"remove 1 \""_qs + kPair + u'"', u"caret 1"_qs};
-        QTest::newRow("undo") << u"ab"_qs << 2
-                              << std::function<void(TextBox&)>([](TextBox& box) {
-                                     box.insertText(u"cd"_qs);
-                                     box.undo();
-                                 })
+        QTest::newRow("undo") << u"ab"_qs << 2 << std::function<void(TextBox&)>([](TextBox& box) {
+            box.insertText(u"cd"_qs);
+            box.undo();
+        })
                               << QStringList{u"insert 2 \"cd\""_qs, u"caret 4"_qs,
                                              u"remove 2 \"cd\""_qs, u"caret 2"_qs};
         QTest::newRow("new text") << u"old"_qs << 2
@@ -626,32 +650,27 @@ class TextBoxAccessibleTest : public QObject {
             << QString() << 0
             << std::function<void(TextBox&)>([](TextBox& box) { box.setText(u"new"_qs); })
             << QStringList{u"insert 0 \"new\""_qs};
-        QTest::newRow("caret") << u"abc"_qs << 0
-                               << std::function<void(TextBox&)>([](TextBox& box) {
-                                      textOf(box)->setCursorPosition(2);
-                                  })
-                               << QStringList{u"caret 2"_qs};
+        QTest::newRow("caret") << u"abc"_qs << 0 << std::function<void(TextBox&)>([](TextBox& box) {
+            textOf(box)->setCursorPosition(2);
+        }) << QStringList{u"caret 2"_qs};
         QTest::newRow("select") << u"abcdef"_qs << 1
-                                << std::function<void(TextBox&)>([](TextBox& box) {
-                                       textOf(box)->setSelection(0, 4, 2);
-                                   })
+                                << std::function<void(TextBox&)>(
+                                       [](TextBox& box) { textOf(box)->setSelection(0, 4, 2); })
                                 << QStringList{u"selection 2 4 caret 2"_qs, u"caret 2"_qs};
         QTest::newRow("extend by a key")
-            << u"abcdef"_qs << 1
-            << std::function<void(TextBox&)>(
-                   [](TextBox& box) { QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier); })
+            << u"abcdef"_qs << 1 << std::function<void(TextBox&)>([](TextBox& box) {
+                   QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
+               })
             << QStringList{u"selection 1 2 caret 2"_qs, u"caret 2"_qs};
         QTest::newRow("collapse by a key")
-            << u"abcdef"_qs << 1
-            << std::function<void(TextBox&)>([](TextBox& box) {
+            << u"abcdef"_qs << 1 << std::function<void(TextBox&)>([](TextBox& box) {
                    box.setSelection(1, 4);
                    QTest::keyClick(&box, Qt::Key_Left);
                })
-            << QStringList{u"selection 1 4 caret 4"_qs, u"caret 4"_qs,
-                           u"selection 1 1 caret 1"_qs, u"caret 1"_qs};
+            << QStringList{u"selection 1 4 caret 4"_qs, u"caret 4"_qs, u"selection 1 1 caret 1"_qs,
+                           u"caret 1"_qs};
         QTest::newRow("read-only")
-            << u"abc"_qs << 0
-            << std::function<void(TextBox&)>([](TextBox& box) {
+            << u"abc"_qs << 0 << std::function<void(TextBox&)>([](TextBox& box) {
                    box.setReadOnly(true);
                    box.setReadOnly(true);
                    box.setReadOnly(false);

@@ -27,8 +27,8 @@ void TextBoxLookTest::borderWholeOnEverySide() {
     if (dark) {
         // A dark theme's colours for everything the box does not set itself.
         QPalette palette;
-        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button,
-                                QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Mid,
+                                QPalette::Dark, QPalette::Shadow}) {
             palette.setColor(role, QColor(0x27, 0x27, 0x27));
         }
         palette.setColor(QPalette::Light, QColor(0x30, 0x30, 0x30));

@@ -152,12 +152,8 @@ class TextBoxTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
-    void initTestCase() {
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    }
-    void init() {
-        QGuiApplication::clipboard()->clear();
-    }
+    void initTestCase() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
+    void init() { QGuiApplication::clipboard()->clear(); }
 
     void editingKeys_data();
     void editingKeys();
@@ -201,76 +197,75 @@ void TextBoxTest::editingKeys_data() {
     QTest::newRow("typing") << "ab|" << none << QStringList{"\"cd"} << "abcd|" << none;
     QTest::newRow("typing a pair and a mark")
         << "|" << none << QStringList{"\"e\u0301\U0001F600"} << "e\u0301\U0001F600|" << none;
-    QTest::newRow("typing over a selection") << "a^bc|d" << none << QStringList{"\"x"} << "ax|d"
-                                             << none;
-    QTest::newRow("typing no-break space stays") << "a|" << none << QStringList{"\"\u00A0"}
-                                                 << "a\u00A0|" << none;
-    QTest::newRow("Enter inserts CR LF") << "ab|cd" << none << QStringList{"Return"}
-                                         << "ab\r\n|cd" << none;
-    QTest::newRow("keypad Enter inserts CR LF") << "ab|" << none << QStringList{"Num+Enter"}
-                                                << "ab\r\n|" << none;
-    QTest::newRow("Enter over a selection") << "^ab|c" << none << QStringList{"Return"}
-                                            << "\r\n|c" << none;
+    QTest::newRow("typing over a selection")
+        << "a^bc|d" << none << QStringList{"\"x"} << "ax|d" << none;
+    QTest::newRow("typing no-break space stays")
+        << "a|" << none << QStringList{"\"\u00A0"} << "a\u00A0|" << none;
+    QTest::newRow("Enter inserts CR LF")
+        << "ab|cd" << none << QStringList{"Return"} << "ab\r\n|cd" << none;
+    QTest::newRow("keypad Enter inserts CR LF")
+        << "ab|" << none << QStringList{"Num+Enter"} << "ab\r\n|" << none;
+    QTest::newRow("Enter over a selection")
+        << "^ab|c" << none << QStringList{"Return"} << "\r\n|c" << none;
     QTest::newRow("Backspace") << "abc|" << none << QStringList{"Backspace"} << "ab|" << none;
-    QTest::newRow("Backspace at start") << "|abc" << none << QStringList{"Backspace"} << "|abc"
-                                        << none;
+    QTest::newRow("Backspace at start")
+        << "|abc" << none << QStringList{"Backspace"} << "|abc" << none;
     QTest::newRow("Backspace removes only a combining mark")
         << "xe\u0301|" << none << QStringList{"Backspace"} << "xe|" << none;
     QTest::newRow("Backspace removes a surrogate pair")
         << "x\U0001F600|" << none << QStringList{"Backspace"} << "x|" << none;
-    QTest::newRow("Backspace removes CR LF whole") << "a\r\n|b" << none << QStringList{"Backspace"}
-                                                   << "a|b" << none;
-    QTest::newRow("Backspace removes a lone CR") << "a\r|b" << none << QStringList{"Backspace"}
-                                                 << "a|b" << none;
-    QTest::newRow("Backspace removes a lone LF") << "a\n|b" << none << QStringList{"Backspace"}
-                                                 << "a|b" << none;
-    QTest::newRow("Backspace deletes a selection") << "a^bc|d" << none
-                                                   << QStringList{"Backspace"} << "a|d" << none;
+    QTest::newRow("Backspace removes CR LF whole")
+        << "a\r\n|b" << none << QStringList{"Backspace"} << "a|b" << none;
+    QTest::newRow("Backspace removes a lone CR")
+        << "a\r|b" << none << QStringList{"Backspace"} << "a|b" << none;
+    QTest::newRow("Backspace removes a lone LF")
+        << "a\n|b" << none << QStringList{"Backspace"} << "a|b" << none;
+    QTest::newRow("Backspace deletes a selection")
+        << "a^bc|d" << none << QStringList{"Backspace"} << "a|d" << none;
     QTest::newRow("Delete") << "a|bc" << none << QStringList{"Del"} << "a|c" << none;
     QTest::newRow("Delete at end") << "abc|" << none << QStringList{"Del"} << "abc|" << none;
-    QTest::newRow("Delete removes a whole cluster") << "|e\u0301x" << none << QStringList{"Del"}
-                                                    << "|x" << none;
-    QTest::newRow("Delete removes a surrogate pair") << "|\U0001F600x" << none
-                                                     << QStringList{"Del"} << "|x" << none;
-    QTest::newRow("Delete removes CR LF whole") << "a|\r\nb" << none << QStringList{"Del"}
-                                                << "a|b" << none;
-    QTest::newRow("Delete removes a lone CR") << "a|\rb" << none << QStringList{"Del"} << "a|b"
-                                              << none;
-    QTest::newRow("Ctrl+Backspace removes a word") << "one two|" << none
-                                                   << QStringList{"Ctrl+Backspace"} << "one |"
-                                                   << none;
-    QTest::newRow("Ctrl+Backspace with spaces before") << "one two  |" << none
-                                                       << QStringList{"Ctrl+Backspace"}
-                                                       << "one |" << none;
-    QTest::newRow("Ctrl+Backspace stops at punctuation") << "a.b|" << none
-                                                         << QStringList{"Ctrl+Backspace"}
-                                                         << "a.|" << none;
-    QTest::newRow("Ctrl+Backspace over a line break") << "ab\r\n|cd" << none
-                                                      << QStringList{"Ctrl+Backspace"}
-                                                      << "ab|cd" << none;
+    QTest::newRow("Delete removes a whole cluster")
+        << "|e\u0301x" << none << QStringList{"Del"} << "|x" << none;
+    QTest::newRow("Delete removes a surrogate pair")
+        << "|\U0001F600x" << none << QStringList{"Del"} << "|x" << none;
+    QTest::newRow("Delete removes CR LF whole")
+        << "a|\r\nb" << none << QStringList{"Del"} << "a|b" << none;
+    QTest::newRow("Delete removes a lone CR")
+        << "a|\rb" << none << QStringList{"Del"} << "a|b" << none;
+    QTest::newRow("Ctrl+Backspace removes a word")
+        << "one two|" << none << QStringList{"Ctrl+Backspace"} << "one |" << none;
+    QTest::newRow("Ctrl+Backspace with spaces before")
+        << "one two  |" << none << QStringList{"Ctrl+Backspace"} << "one |" << none;
+    QTest::newRow("Ctrl+Backspace stops at punctuation")
+        << "a.b|" << none << QStringList{"Ctrl+Backspace"} << "a.|" << none;
+    QTest::newRow("Ctrl+Backspace over a line break")
+        << "ab\r\n|cd" << none << QStringList{"Ctrl+Backspace"} << "ab|cd" << none;
     QTest::newRow("Ctrl+Delete removes a word and its spaces")
         << "|one two" << none << QStringList{"Ctrl+Del"} << "|two" << none;
-    QTest::newRow("Ctrl+Delete over a line break") << "ab|\r\ncd" << none
-                                                   << QStringList{"Ctrl+Del"} << "ab|cd" << none;
-    QTest::newRow("Ctrl+X cuts") << "a^bc|d" << none << QStringList{"Ctrl+X"} << "a|d" << "bc";
+    QTest::newRow("Ctrl+Delete over a line break")
+        << "ab|\r\ncd" << none << QStringList{"Ctrl+Del"} << "ab|cd" << none;
+    QTest::newRow("Ctrl+X cuts") << "a^bc|d" << none << QStringList{"Ctrl+X"} << "a|d"
+                                 << "bc";
     QTest::newRow("Shift+Delete cuts") << "a|bc^d" << none << QStringList{"Shift+Del"} << "a|d"
                                        << "bc";
-    QTest::newRow("Ctrl+X without a selection") << "ab|" << "keep" << QStringList{"Ctrl+X"}
-                                                << "ab|" << "keep";
+    QTest::newRow("Ctrl+X without a selection") << "ab|"
+                                                << "keep" << QStringList{"Ctrl+X"} << "ab|"
+                                                << "keep";
     QTest::newRow("Ctrl+C copies") << "a^bc|d" << none << QStringList{"Ctrl+C"} << "a^bc|d"
                                    << "bc";
-    QTest::newRow("Ctrl+Insert copies") << "a^bc|d" << none << QStringList{"Ctrl+Ins"}
-                                        << "a^bc|d" << "bc";
-    QTest::newRow("Ctrl+V pastes") << "a|d" << "bc" << QStringList{"Ctrl+V"} << "abc|d" << none;
-    QTest::newRow("Shift+Insert pastes") << "a|d" << "bc" << QStringList{"Shift+Ins"} << "abc|d"
-                                         << none;
-    QTest::newRow("paste replaces a selection") << "a^xx|d" << "bc" << QStringList{"Ctrl+V"}
-                                                << "abc|d" << none;
+    QTest::newRow("Ctrl+Insert copies") << "a^bc|d" << none << QStringList{"Ctrl+Ins"} << "a^bc|d"
+                                        << "bc";
+    QTest::newRow("Ctrl+V pastes") << "a|d"
+                                   << "bc" << QStringList{"Ctrl+V"} << "abc|d" << none;
+    QTest::newRow("Shift+Insert pastes") << "a|d"
+                                         << "bc" << QStringList{"Shift+Ins"} << "abc|d" << none;
+    QTest::newRow("paste replaces a selection") << "a^xx|d"
+                                                << "bc" << QStringList{"Ctrl+V"} << "abc|d" << none;
     QTest::newRow("paste turns each line break into CR LF")
-        << "|" << "1\r\n2\r3\n4\n\r5" << QStringList{"Ctrl+V"} << "1\r\n2\r\n3\r\n4\r\n\r\n5|"
-        << none;
-    QTest::newRow("paste keeps other units") << "|" << "\u00A0\t\u2028\U0001F600"
-                                             << QStringList{"Ctrl+V"}
+        << "|"
+        << "1\r\n2\r3\n4\n\r5" << QStringList{"Ctrl+V"} << "1\r\n2\r\n3\r\n4\r\n\r\n5|" << none;
+    QTest::newRow("paste keeps other units") << "|"
+                                             << "\u00A0\t\u2028\U0001F600" << QStringList{"Ctrl+V"}
                                              << "\u00A0\t\u2028\U0001F600|" << none;
     QTest::newRow("Tab types nothing") << "a|" << none << QStringList{"Tab"} << "a|" << none;
 }
@@ -301,17 +296,16 @@ void TextBoxTest::caretAndSelection_data() {
     QTest::addColumn<QString>("expected");
 
     const QString pair = QStringLiteral("\U0001F600");
-    QTest::newRow("Right over a pair") << "a|" + pair + "b" << QStringList{"Right"}
-                                       << "a" + pair + "|b";
-    QTest::newRow("Left over a pair") << "a" + pair + "|b" << QStringList{"Left"}
-                                      << "a|" + pair + "b";
-    QTest::newRow("Right over a cluster") << "|e\u0301\u0302x" << QStringList{"Right"}
-                                          << "e\u0301\u0302|x";
-    QTest::newRow("Left over a cluster") << "e\u0301\u0302|x" << QStringList{"Left"}
-                                         << "|e\u0301\u0302x";
-    QTest::newRow("Right over a pair with a mark") << "|" + pair + "\u0301x"
-                                                   << QStringList{"Right"}
-                                                   << pair + "\u0301|x";
+    QTest::newRow("Right over a pair")
+        << "a|" + pair + "b" << QStringList{"Right"} << "a" + pair + "|b";
+    QTest::newRow("Left over a pair")
+        << "a" + pair + "|b" << QStringList{"Left"} << "a|" + pair + "b";
+    QTest::newRow("Right over a cluster")
+        << "|e\u0301\u0302x" << QStringList{"Right"} << "e\u0301\u0302|x";
+    QTest::newRow("Left over a cluster")
+        << "e\u0301\u0302|x" << QStringList{"Left"} << "|e\u0301\u0302x";
+    QTest::newRow("Right over a pair with a mark")
+        << "|" + pair + "\u0301x" << QStringList{"Right"} << pair + "\u0301|x";
     QTest::newRow("Right over CR LF") << "a|\r\nb" << QStringList{"Right"} << "a\r\n|b";
     QTest::newRow("Left over CR LF") << "a\r\n|b" << QStringList{"Left"} << "a|\r\nb";
     QTest::newRow("Right over a lone CR") << "a|\rb" << QStringList{"Right"} << "a\r|b";
@@ -319,17 +313,16 @@ void TextBoxTest::caretAndSelection_data() {
     QTest::newRow("Left over LF CR") << "a\n\r|b" << QStringList{"Left", "Left"} << "a|\n\rb";
     QTest::newRow("Right at the end") << "ab|" << QStringList{"Right"} << "ab|";
     QTest::newRow("Left at the start") << "|ab" << QStringList{"Left"} << "|ab";
-    QTest::newRow("Left collapses a selection to its start") << "a^bc|d" << QStringList{"Left"}
-                                                             << "a|bcd";
-    QTest::newRow("Right collapses a selection to its end") << "a|bc^d" << QStringList{"Right"}
-                                                            << "abc|d";
-    QTest::newRow("Shift+Right over a pair") << "|" + pair + "b" << QStringList{"Shift+Right"}
-                                             << "^" + pair + "|b";
-    QTest::newRow("Shift+Right over CR LF") << "a|\r\nb" << QStringList{"Shift+Right"}
-                                            << "a^\r\n|b";
-    QTest::newRow("Shift+Left back over the anchor") << "a^b|c"
-                                                     << QStringList{"Shift+Left", "Shift+Left"}
-                                                     << "|a^bc";
+    QTest::newRow("Left collapses a selection to its start")
+        << "a^bc|d" << QStringList{"Left"} << "a|bcd";
+    QTest::newRow("Right collapses a selection to its end")
+        << "a|bc^d" << QStringList{"Right"} << "abc|d";
+    QTest::newRow("Shift+Right over a pair")
+        << "|" + pair + "b" << QStringList{"Shift+Right"} << "^" + pair + "|b";
+    QTest::newRow("Shift+Right over CR LF")
+        << "a|\r\nb" << QStringList{"Shift+Right"} << "a^\r\n|b";
+    QTest::newRow("Shift+Left back over the anchor")
+        << "a^b|c" << QStringList{"Shift+Left", "Shift+Left"} << "|a^bc";
     QTest::newRow("Home and End") << "ab|cd\r\nef" << QStringList{"End"} << "abcd|\r\nef";
     QTest::newRow("Home") << "ab\r\nef|gh" << QStringList{"Home"} << "ab\r\n|efgh";
     QTest::newRow("Shift+End") << "a|bc\rd" << QStringList{"Shift+End"} << "a^bc|\rd";
@@ -337,46 +330,39 @@ void TextBoxTest::caretAndSelection_data() {
     QTest::newRow("Ctrl+Home") << "ab\r\ncd|" << QStringList{"Ctrl+Home"} << "|ab\r\ncd";
     QTest::newRow("Ctrl+End") << "|ab\r\ncd" << QStringList{"Ctrl+End"} << "ab\r\ncd|";
     QTest::newRow("Ctrl+Shift+End") << "a|b\rcd" << QStringList{"Ctrl+Shift+End"} << "a^b\rcd|";
-    QTest::newRow("Ctrl+Shift+Home") << "ab\nc|d" << QStringList{"Ctrl+Shift+Home"}
-                                     << "|ab\nc^d";
-    QTest::newRow("Ctrl+Right to the next word") << "|one two" << QStringList{"Ctrl+Right"}
-                                                 << "one |two";
-    QTest::newRow("Ctrl+Right stops at punctuation") << "|one.two" << QStringList{"Ctrl+Right"}
-                                                     << "one|.two";
-    QTest::newRow("Ctrl+Right over punctuation") << "one|..two" << QStringList{"Ctrl+Right"}
-                                                 << "one..|two";
-    QTest::newRow("Ctrl+Right to the line end") << "one tw|o\r\nx"
-                                                << QStringList{"Ctrl+Right"} << "one two|\r\nx";
-    QTest::newRow("Ctrl+Right over the line break") << "one|\r\nx" << QStringList{"Ctrl+Right"}
-                                                    << "one\r\n|x";
-    QTest::newRow("Ctrl+Left to the word start") << "one two|" << QStringList{"Ctrl+Left"}
-                                                 << "one |two";
-    QTest::newRow("Ctrl+Left over spaces") << "one   |two" << QStringList{"Ctrl+Left"}
-                                           << "|one   two";
-    QTest::newRow("Ctrl+Left over the line break") << "a\r|b" << QStringList{"Ctrl+Left"}
-                                                   << "a|\rb";
-    QTest::newRow("Ctrl+Left keeps a pair whole") << "a " + pair + pair + "|"
-                                                  << QStringList{"Ctrl+Left"}
-                                                  << "a |" + pair + pair;
-    QTest::newRow("Ctrl+Shift+Right") << "|one two" << QStringList{"Ctrl+Shift+Right"}
-                                      << "^one |two";
-    QTest::newRow("Ctrl+Shift+Left") << "one two|" << QStringList{"Ctrl+Shift+Left"}
-                                     << "one |two^";
-    QTest::newRow("Up from the first row stays") << "ab|c\r\nd" << QStringList{"Up"}
-                                                 << "ab|c\r\nd";
-    QTest::newRow("Up from the first row keeps a selection") << "a^b|c\r\nd" << QStringList{"Up"}
-                                                             << "a^b|c\r\nd";
-    QTest::newRow("Shift+Up from the first row goes to the start") << "ab|c\r\nd"
-                                                                   << QStringList{"Shift+Up"}
-                                                                   << "|ab^c\r\nd";
-    QTest::newRow("Shift+Down from the last row goes to the end") << "a\r\nb|cd"
-                                                                  << QStringList{"Shift+Down"}
-                                                                  << "a\r\nb^cd|";
-    QTest::newRow("Down into a shorter line") << "abcdef|\r\nab\r\nabcdefgh"
-                                              << QStringList{"Down"} << "abcdef\r\nab|\r\nabcdefgh";
-    QTest::newRow("Down never stops between CR and LF") << "abcdef|\r\nab\r\nx"
-                                                        << QStringList{"Down", "Down"}
-                                                        << "abcdef\r\nab\r\nx|";
+    QTest::newRow("Ctrl+Shift+Home") << "ab\nc|d" << QStringList{"Ctrl+Shift+Home"} << "|ab\nc^d";
+    QTest::newRow("Ctrl+Right to the next word")
+        << "|one two" << QStringList{"Ctrl+Right"} << "one |two";
+    QTest::newRow("Ctrl+Right stops at punctuation")
+        << "|one.two" << QStringList{"Ctrl+Right"} << "one|.two";
+    QTest::newRow("Ctrl+Right over punctuation")
+        << "one|..two" << QStringList{"Ctrl+Right"} << "one..|two";
+    QTest::newRow("Ctrl+Right to the line end")
+        << "one tw|o\r\nx" << QStringList{"Ctrl+Right"} << "one two|\r\nx";
+    QTest::newRow("Ctrl+Right over the line break")
+        << "one|\r\nx" << QStringList{"Ctrl+Right"} << "one\r\n|x";
+    QTest::newRow("Ctrl+Left to the word start")
+        << "one two|" << QStringList{"Ctrl+Left"} << "one |two";
+    QTest::newRow("Ctrl+Left over spaces")
+        << "one   |two" << QStringList{"Ctrl+Left"} << "|one   two";
+    QTest::newRow("Ctrl+Left over the line break")
+        << "a\r|b" << QStringList{"Ctrl+Left"} << "a|\rb";
+    QTest::newRow("Ctrl+Left keeps a pair whole")
+        << "a " + pair + pair + "|" << QStringList{"Ctrl+Left"} << "a |" + pair + pair;
+    QTest::newRow("Ctrl+Shift+Right")
+        << "|one two" << QStringList{"Ctrl+Shift+Right"} << "^one |two";
+    QTest::newRow("Ctrl+Shift+Left") << "one two|" << QStringList{"Ctrl+Shift+Left"} << "one |two^";
+    QTest::newRow("Up from the first row stays") << "ab|c\r\nd" << QStringList{"Up"} << "ab|c\r\nd";
+    QTest::newRow("Up from the first row keeps a selection")
+        << "a^b|c\r\nd" << QStringList{"Up"} << "a^b|c\r\nd";
+    QTest::newRow("Shift+Up from the first row goes to the start")
+        << "ab|c\r\nd" << QStringList{"Shift+Up"} << "|ab^c\r\nd";
+    QTest::newRow("Shift+Down from the last row goes to the end")
+        << "a\r\nb|cd" << QStringList{"Shift+Down"} << "a\r\nb^cd|";
+    QTest::newRow("Down into a shorter line")
+        << "abcdef|\r\nab\r\nabcdefgh" << QStringList{"Down"} << "abcdef\r\nab|\r\nabcdefgh";
+    QTest::newRow("Down never stops between CR and LF")
+        << "abcdef|\r\nab\r\nx" << QStringList{"Down", "Down"} << "abcdef\r\nab\r\nx|";
     QTest::newRow("Ctrl+A selects all") << "a|b\r\nc" << QStringList{"Ctrl+A"} << "^ab\r\nc|";
 }
 
@@ -416,7 +402,8 @@ void TextBoxTest::upDownKeepX() {
     QCOMPARE(box->cursorPosition(), 4);
 
     // Over rows of one wrapped line, as over lines.
-    box->setText(QStringLiteral("aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa"));
+    box->setText(
+        QStringLiteral("aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa"));
     QVERIFY(box->rowEndOf(0) < box->length());
     box->setCursorPosition(2);
     play(box.get(), {"Down"});
@@ -501,8 +488,8 @@ void TextBoxTest::undoRedo_data() {
 
     const QString none;
     QTest::newRow("typing is one step") << "x|" << none << QStringList{"\"abc", "Ctrl+Z"} << "x|";
-    QTest::newRow("redo with Ctrl+Y") << "x|" << none << QStringList{"\"abc", "Ctrl+Z", "Ctrl+Y"}
-                                      << "xabc|";
+    QTest::newRow("redo with Ctrl+Y")
+        << "x|" << none << QStringList{"\"abc", "Ctrl+Z", "Ctrl+Y"} << "xabc|";
     QTest::newRow("redo with Ctrl+Shift+Z")
         << "x|" << none << QStringList{"\"abc", "Ctrl+Z", "Ctrl+Shift+Z"} << "xabc|";
     QTest::newRow("Enter ends the step")
@@ -522,25 +509,28 @@ void TextBoxTest::undoRedo_data() {
     QTest::newRow("typing over a selection goes on with typing")
         << "^xyz|" << none << QStringList{"\"ab", "Ctrl+Z"} << "xyz|";
     QTest::newRow("typing after a paste goes on the paste")
-        << "z|" << "PQ" << QStringList{"Ctrl+V", "\"c", "Ctrl+Z"} << "z|";
+        << "z|"
+        << "PQ" << QStringList{"Ctrl+V", "\"c", "Ctrl+Z"} << "z|";
     QTest::newRow("typing after a paste that ends a line is new")
-        << "z|" << "PQ\n" << QStringList{"Ctrl+V", "\"c", "Ctrl+Z"} << "zPQ\r\n|";
+        << "z|"
+        << "PQ\n"
+        << QStringList{"Ctrl+V", "\"c", "Ctrl+Z"} << "zPQ\r\n|";
     QTest::newRow("a paste is a step of its own")
-        << "|" << "PQ" << QStringList{"\"ab", "Ctrl+V", "Ctrl+Z"} << "ab|";
+        << "|"
+        << "PQ" << QStringList{"\"ab", "Ctrl+V", "Ctrl+Z"} << "ab|";
     QTest::newRow("typing after undone typing is new")
         << "|" << none << QStringList{"\"a", "Left", "\"b", "Ctrl+Z", "End", "\"c", "Ctrl+Z"}
         << "a|";
     QTest::newRow("typing after an undone paste is new")
-        << "|" << "xy" << QStringList{"\"ex", "Ctrl+V", "Ctrl+Z", "\"-", "Ctrl+Z"} << "ex|";
+        << "|"
+        << "xy" << QStringList{"\"ex", "Ctrl+V", "Ctrl+Z", "\"-", "Ctrl+Z"} << "ex|";
     QTest::newRow("typing after an undone Backspace goes on")
         << "|" << none << QStringList{"\"ab", "Backspace", "Ctrl+Z", "\"c", "Ctrl+Z"} << "|";
     QTest::newRow("undo of a deleted selection selects nothing")
         << "^xy|z" << none << QStringList{"Backspace", "Ctrl+Z"} << "xy|z";
     QTest::newRow("Ctrl+Backspaces are separate steps")
-        << "ab cd|" << none << QStringList{"Ctrl+Backspace", "Ctrl+Backspace", "Ctrl+Z"}
-        << "ab |";
-    QTest::newRow("undo of a cut") << "a^bc|" << none << QStringList{"Ctrl+X", "Ctrl+Z"}
-                                   << "abc|";
+        << "ab cd|" << none << QStringList{"Ctrl+Backspace", "Ctrl+Backspace", "Ctrl+Z"} << "ab |";
+    QTest::newRow("undo of a cut") << "a^bc|" << none << QStringList{"Ctrl+X", "Ctrl+Z"} << "abc|";
     QTest::newRow("nothing to undo") << "ab|" << none << QStringList{"Ctrl+Z"} << "ab|";
     QTest::newRow("typing clears redo")
         << "|" << none << QStringList{"\"ab", "Ctrl+Z", "\"c", "Ctrl+Y"} << "c|";
@@ -600,8 +590,7 @@ void TextBoxTest::readOnlyRefusesEdits() {
     QApplication::sendEvent(box.get(), &commit);
     QMimeData mime;
     mime.setText(QStringLiteral("dropped"));
-    QDragEnterEvent enter(pointAt(*box, 1), Qt::CopyAction, &mime, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(pointAt(*box, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     box->dragEnterEvent(&enter);
     QVERIFY(!enter.isAccepted());
     QDropEvent drop(QPointF(pointAt(*box, 1)), Qt::CopyAction, &mime, Qt::LeftButton,
@@ -658,10 +647,10 @@ void TextBoxTest::wrapMatchesTextLayout_data() {
         << QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301 "
                           "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600")
         << 80;
-    QTest::newRow("no-break spaces") << QStringLiteral(
-                                            "a\u00A0b\u00A0c\u00A0d\u00A0e\u00A0f\u00A0g\u00A0h "
-                                            "i\u00A0j\u00A0k")
-                                     << 70;
+    QTest::newRow("no-break spaces")
+        << QStringLiteral("a\u00A0b\u00A0c\u00A0d\u00A0e\u00A0f\u00A0g\u00A0h "
+                          "i\u00A0j\u00A0k")
+        << 70;
     QTest::newRow("tabs") << QStringLiteral("a\tbb\tccc\tdddd\teeeee\tf") << 100;
     QTest::newRow("several lines")
         << QStringLiteral("short\r\na line that wraps once or twice\rlone CR\nlone LF line too")
@@ -717,11 +706,18 @@ namespace {
 // A line of about `units` units: words of many kinds, a few longer than a row.
 QString longLine(qsizetype units) {
     static const QString kWords[] = {
-        QStringLiteral("alpha"), QStringLiteral("beta,"), QStringLiteral("e\u0301t\u00E9"),
-        QStringLiteral("\U0001F600x"), QStringLiteral("(paren)"), QStringLiteral("well-known"),
-        QStringLiteral("a\u00A0b"), QStringLiteral("x.y.z"), QStringLiteral("\"q\""),
+        QStringLiteral("alpha"),
+        QStringLiteral("beta,"),
+        QStringLiteral("e\u0301t\u00E9"),
+        QStringLiteral("\U0001F600x"),
+        QStringLiteral("(paren)"),
+        QStringLiteral("well-known"),
+        QStringLiteral("a\u00A0b"),
+        QStringLiteral("x.y.z"),
+        QStringLiteral("\"q\""),
         QStringLiteral("mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"),
-        QStringLiteral("i"), QStringLiteral("  ")};
+        QStringLiteral("i"),
+        QStringLiteral("  ")};
     QString text;
     QRandomGenerator random(7);
     while (text.size() < units) {
@@ -747,8 +743,8 @@ QList<qsizetype> checkedRows(const TextBox& box) {
         }
         QString row = text.mid(start, end - start);
         joined += row;
-        const bool pairSplit = end < text.size() && text[end].isLowSurrogate() &&
-                               text[end - 1].isHighSurrogate();
+        const bool pairSplit =
+            end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate();
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
         finder.setPosition(end);
         if (pairSplit || !finder.isAtBoundary()) {
@@ -759,8 +755,7 @@ QList<qsizetype> checkedRows(const TextBox& box) {
             row.chop(1);
         }
         if (metrics.horizontalAdvance(row) > width + 1.0) {
-            qWarning() << "row" << start << end << "is" << metrics.horizontalAdvance(row)
-                       << "wide";
+            qWarning() << "row" << start << end << "is" << metrics.horizontalAdvance(row) << "wide";
             return {};
         }
         start = end;
@@ -1032,7 +1027,8 @@ void TextBoxTest::contextMenu() {
 
     {
         auto menu = menuFor();
-        for (const char* name : {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-delete"}) {
+        for (const char* name :
+             {"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-delete"}) {
             QAction* action = actionNamed(*menu, QString::fromLatin1(name));
             QVERIFY2(action && !action->isEnabled(), name);
         }
@@ -1108,8 +1104,7 @@ void TextBoxTest::dropConvertsLineBreaks() {
     QVERIFY(box);
     QMimeData mime;
     mime.setText(QStringLiteral("1\r2\n3\r\n\u00A0"));
-    QDragEnterEvent enter(pointAt(*box, 1), Qt::CopyAction, &mime, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(pointAt(*box, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     box->dragEnterEvent(&enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(pointAt(*box, 1)), Qt::CopyAction, &mime, Qt::LeftButton,

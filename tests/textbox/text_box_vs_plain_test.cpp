@@ -121,13 +121,14 @@ struct Step {
         case kShiftClick:
         case kDoubleClick:
             return QStringLiteral("%1 at %2,%3")
-                .arg(kind == kClick ? QStringLiteral("click")
-                                    : kind == kShiftClick ? QStringLiteral("shift+click")
-                                                          : QStringLiteral("double click"))
+                .arg(kind == kClick        ? QStringLiteral("click")
+                     : kind == kShiftClick ? QStringLiteral("shift+click")
+                                           : QStringLiteral("double click"))
                 .arg(point.x())
                 .arg(point.y());
         case kSetClipboard:
-            return QStringLiteral("clipboard ") + QString::fromLatin1(text.toUtf8().toPercentEncoding());
+            return QStringLiteral("clipboard ") +
+                   QString::fromLatin1(text.toUtf8().toPercentEncoding());
         }
         return {};
     }
@@ -178,10 +179,10 @@ class Player {
         const int roll = static_cast<int>(random_.bounded(100));
         if (roll < 30) {
             static const QString kTyped[] = {
-                QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e"),
-                QStringLiteral("w"), QStringLiteral("x"), QStringLiteral(" "),
-                QStringLiteral(" "), QStringLiteral("."), QStringLiteral(","),
-                QStringLiteral("-"), QStringLiteral("'"), QString(QChar::Nbsp),
+                QStringLiteral("a"),          QStringLiteral("b"),     QStringLiteral("e"),
+                QStringLiteral("w"),          QStringLiteral("x"),     QStringLiteral(" "),
+                QStringLiteral(" "),          QStringLiteral("."),     QStringLiteral(","),
+                QStringLiteral("-"),          QStringLiteral("'"),     QString(QChar::Nbsp),
                 QStringLiteral("\U0001F600"), QStringLiteral("\u0301")};
             step.kind = Step::kText;
             step.text = kTyped[random_.bounded(static_cast<int>(std::size(kTyped)))];
@@ -193,20 +194,33 @@ class Player {
                 Qt::KeyboardModifiers modifiers;
             };
             static const Key kKeys[] = {
-                {Qt::Key_Left, {}}, {Qt::Key_Right, {}}, {Qt::Key_Up, {}}, {Qt::Key_Down, {}},
-                {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
-                {Qt::Key_Up, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier},
-                {Qt::Key_Left, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier},
+                {Qt::Key_Left, {}},
+                {Qt::Key_Right, {}},
+                {Qt::Key_Up, {}},
+                {Qt::Key_Down, {}},
+                {Qt::Key_Left, Qt::ShiftModifier},
+                {Qt::Key_Right, Qt::ShiftModifier},
+                {Qt::Key_Up, Qt::ShiftModifier},
+                {Qt::Key_Down, Qt::ShiftModifier},
+                {Qt::Key_Left, Qt::ControlModifier},
+                {Qt::Key_Right, Qt::ControlModifier},
                 {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
                 {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
-                {Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_Home, Qt::ShiftModifier},
-                {Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Home, Qt::ControlModifier},
+                {Qt::Key_Home, {}},
+                {Qt::Key_End, {}},
+                {Qt::Key_Home, Qt::ShiftModifier},
+                {Qt::Key_End, Qt::ShiftModifier},
+                {Qt::Key_Home, Qt::ControlModifier},
                 {Qt::Key_End, Qt::ControlModifier},
                 {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier},
                 {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier},
-                {Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier},
-                {Qt::Key_Backspace, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}},
-                {Qt::Key_Delete, {}}, {Qt::Key_Backspace, Qt::ControlModifier},
+                {Qt::Key_Return, {}},
+                {Qt::Key_Enter, Qt::KeypadModifier},
+                {Qt::Key_Backspace, {}},
+                {Qt::Key_Backspace, {}},
+                {Qt::Key_Delete, {}},
+                {Qt::Key_Delete, {}},
+                {Qt::Key_Backspace, Qt::ControlModifier},
                 {Qt::Key_Delete, Qt::ControlModifier},
             };
             const Key& key = kKeys[random_.bounded(static_cast<int>(std::size(kKeys)))];
@@ -220,12 +234,16 @@ class Player {
                 Qt::KeyboardModifiers modifiers;
             };
             static const Key kKeys[] = {
-                {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
-                {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
-                {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+                {Qt::Key_A, Qt::ControlModifier},
+                {Qt::Key_C, Qt::ControlModifier},
+                {Qt::Key_X, Qt::ControlModifier},
+                {Qt::Key_V, Qt::ControlModifier},
+                {Qt::Key_Z, Qt::ControlModifier},
+                {Qt::Key_Z, Qt::ControlModifier},
                 {Qt::Key_Y, Qt::ControlModifier},
                 {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
-                {Qt::Key_Delete, Qt::ShiftModifier}, {Qt::Key_Insert, Qt::ControlModifier},
+                {Qt::Key_Delete, Qt::ShiftModifier},
+                {Qt::Key_Insert, Qt::ControlModifier},
                 {Qt::Key_Insert, Qt::ShiftModifier},
             };
             const Key& key = kKeys[random_.bounded(static_cast<int>(std::size(kKeys)))];
@@ -234,10 +252,13 @@ class Player {
             return step;
         }
         if (roll < 84) {
-            static const QString kClips[] = {
-                QStringLiteral("xy"), QStringLiteral("a\r\nb"), QStringLiteral("c\rd"),
-                QStringLiteral("e\nf\n"), QStringLiteral("g\u00A0h"), QStringLiteral("\r"),
-                QStringLiteral("e\u0301 \U0001F600")};
+            static const QString kClips[] = {QStringLiteral("xy"),
+                                             QStringLiteral("a\r\nb"),
+                                             QStringLiteral("c\rd"),
+                                             QStringLiteral("e\nf\n"),
+                                             QStringLiteral("g\u00A0h"),
+                                             QStringLiteral("\r"),
+                                             QStringLiteral("e\u0301 \U0001F600")};
             step.kind = Step::kSetClipboard;
             step.text = kClips[random_.bounded(static_cast<int>(std::size(kClips)))];
             return step;
@@ -245,7 +266,8 @@ class Player {
         // Anywhere in the text area and a little around it.
         const QRect area = box.textArea();
         QPoint point(area.left() - 3 + static_cast<int>(random_.bounded(area.width() + 6)),
-                     area.top() - 2 + static_cast<int>(random_.bounded(std::min(area.height(), 200))));
+                     area.top() - 2 +
+                         static_cast<int>(random_.bounded(std::min(area.height(), 200))));
         const int distance = QApplication::startDragDistance();
         if ((point - lastDoubleClick_).manhattanLength() < distance + 2) {
             point.rx() = area.left() + (point.x() - area.left() + 3 * distance) % area.width();
@@ -282,9 +304,7 @@ class TextBoxVsPlainTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
-    void initTestCase() {
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    }
+    void initTestCase() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
 
     void randomSequences_data() {
         QTest::addColumn<quint32>("seed");
@@ -376,10 +396,11 @@ class TextBoxVsPlainTest : public QObject {
             const int boxCaret = plainPosition(boxText, box->cursorPosition());
             const bool undoStep = step.kind == Step::kKey && step.key == Qt::Key_Z &&
                                   step.modifiers == Qt::ControlModifier;
-            const bool redoStep = step.kind == Step::kKey &&
-                                  ((step.key == Qt::Key_Y && step.modifiers == Qt::ControlModifier) ||
-                                   (step.key == Qt::Key_Z &&
-                                    step.modifiers == (Qt::ControlModifier | Qt::ShiftModifier)));
+            const bool redoStep =
+                step.kind == Step::kKey &&
+                ((step.key == Qt::Key_Y && step.modifiers == Qt::ControlModifier) ||
+                 (step.key == Qt::Key_Z &&
+                  step.modifiers == (Qt::ControlModifier | Qt::ShiftModifier)));
             if ((undoStep || redoStep) && plainText(*plain) != breaksAsCrLf(boxText) &&
                 textBefore.size() != boxText.size()) {
                 // A run of Backspace or Delete presses is one step in the
@@ -415,17 +436,15 @@ class TextBoxVsPlainTest : public QObject {
                      (context() + "\n caret: box " + QByteArray::number(box->cursorPosition()) +
                       ", plain " + QByteArray::number(plain->textCursor().position()))
                          .constData());
-            QVERIFY2(plain->textCursor().anchor() ==
-                         plainPosition(boxText, box->anchorPosition()),
+            QVERIFY2(plain->textCursor().anchor() == plainPosition(boxText, box->anchorPosition()),
                      (context() + "\n anchor: box " + QByteArray::number(box->anchorPosition()) +
                       ", plain " + QByteArray::number(plain->textCursor().anchor()))
                          .constData());
-            const bool copied = step.kind == Step::kKey && !selectedBefore.isEmpty() &&
-                                ((step.modifiers == Qt::ControlModifier &&
-                                  (step.key == Qt::Key_C || step.key == Qt::Key_X ||
-                                   step.key == Qt::Key_Insert)) ||
-                                 (step.modifiers == Qt::ShiftModifier &&
-                                  step.key == Qt::Key_Delete));
+            const bool copied =
+                step.kind == Step::kKey && !selectedBefore.isEmpty() &&
+                ((step.modifiers == Qt::ControlModifier &&
+                  (step.key == Qt::Key_C || step.key == Qt::Key_X || step.key == Qt::Key_Insert)) ||
+                 (step.modifiers == Qt::ShiftModifier && step.key == Qt::Key_Delete));
             if (copied) {
                 QVERIFY2(boxClip == selectedBefore, context().constData());
                 QVERIFY2(plainClip == asPlainClipboard(selectedBefore), context().constData());

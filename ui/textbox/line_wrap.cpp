@@ -34,8 +34,9 @@ float Advances::of(QStringView text, qsizetype pos) {
     }
     float& width = bmp_[unit.unicode()];
     if (width < 0) {
-        width = unit.isSurrogate() ? static_cast<float>(QFontMetricsF(font_).horizontalAdvance(unit))
-                                   : measure(unit.unicode());
+        width = unit.isSurrogate()
+                    ? static_cast<float>(QFontMetricsF(font_).horizontalAdvance(unit))
+                    : measure(unit.unicode());
     }
     return width;
 }
@@ -47,7 +48,8 @@ namespace {
 constexpr qsizetype kContext = 16;
 
 bool isSpaceUnit(QChar unit) {
-    return unit == u' ' || (unit.isSpace() && unit != QChar::Nbsp && !isForcedBreak(unit.unicode()));
+    return unit == u' ' ||
+           (unit.isSpace() && unit != QChar::Nbsp && !isForcedBreak(unit.unicode()));
 }
 
 qsizetype lastBoundary(QTextBoundaryFinder::BoundaryType type, QStringView text, qsizetype start,
@@ -122,7 +124,8 @@ qsizetype rowBreak(QStringView text, qsizetype start, qsizetype overflow, bool s
     if (opportunity > start) {
         return opportunity;
     }
-    const qsizetype anywhere = lastBoundary(QTextBoundaryFinder::Grapheme, text, start, overflow, false);
+    const qsizetype anywhere =
+        lastBoundary(QTextBoundaryFinder::Grapheme, text, start, overflow, false);
     return anywhere > start ? anywhere : nextGraphemeBoundary(text, start);
 }
 

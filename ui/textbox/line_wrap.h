@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QFont>
-#include <cmath>
 #include <QStringView>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 

@@ -121,9 +121,8 @@ template <typename Stop> void RowLayout::wrapOn(qsizetype line, Entry& found, co
 
 qsizetype RowLayout::knownRows(qsizetype line, Entry& found, qsizetype count) {
     if (static_cast<qsizetype>(found.starts.size()) < count) {
-        wrapOn(line, found, [&](qsizetype) {
-            return static_cast<qsizetype>(found.starts.size()) >= count;
-        });
+        wrapOn(line, found,
+               [&](qsizetype) { return static_cast<qsizetype>(found.starts.size()) >= count; });
     }
     return static_cast<qsizetype>(found.starts.size());
 }
@@ -247,8 +246,8 @@ Row RowLayout::rowOf(qsizetype pos) {
     if (!found.layout) {
         rowsPast(row.line, found, rel);
     }
-    row.row = std::upper_bound(found.starts.begin(), found.starts.end(), rel) -
-              found.starts.begin() - 1;
+    row.row =
+        std::upper_bound(found.starts.begin(), found.starts.end(), rel) - found.starts.begin() - 1;
     return row;
 }
 

@@ -68,7 +68,7 @@ class RowLayout {
 
   private:
     struct Entry {
-        std::vector<qsizetype> starts; // row starts in the line; empty: not laid out
+        std::vector<qsizetype> starts;       // row starts in the line; empty: not laid out
         std::unique_ptr<QTextLayout> layout; // a line laid out whole
         quint64 used = 0;
         bool complete = false; // a long line: whether `starts` reaches its end

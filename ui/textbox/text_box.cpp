@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QUndoStack>
@@ -435,9 +435,9 @@ QRect TextBox::characterRect(qsizetype pos) const {
     const RowLayout::Shape shape = rows_.shape(row);
     const auto rel = static_cast<int>(pos - shape.base);
     const qreal x = shape.line.cursorToX(rel);
-    const qreal next = pos < rowEndOf(pos) ? shape.line.cursorToX(static_cast<int>(
-                                                 nextCaretStop(pos) - shape.base))
-                                           : x;
+    const qreal next = pos < rowEndOf(pos)
+                           ? shape.line.cursorToX(static_cast<int>(nextCaretStop(pos) - shape.base))
+                           : x;
     return QRectF(textArea().left() + std::min(x, next), y, std::abs(next - x), rows_.rowHeight())
         .toAlignedRect();
 }
@@ -626,7 +626,8 @@ void TextBox::paintEvent(QPaintEvent* event) {
             QTextLayout::FormatRange range;
             range.start = static_cast<int>(std::max(selStart, base) - base);
             // A selected line break shows as selected room after the text.
-            const qsizetype last = selEnd > end && lineLimit > end ? end + 1 : std::min(selEnd, end);
+            const qsizetype last =
+                selEnd > end && lineLimit > end ? end + 1 : std::min(selEnd, end);
             range.length = static_cast<int>(last - base) - range.start;
             range.format = selected;
             ranges.append(range);
@@ -653,8 +654,8 @@ void TextBox::paintEvent(QPaintEvent* event) {
                 layout.setPreeditArea(at, preedit_);
                 QTextCharFormat underlined;
                 underlined.setFontUnderline(true);
-                layout.setFormats({QTextLayout::FormatRange{
-                    at, static_cast<int>(preedit_.size()), underlined}});
+                layout.setFormats(
+                    {QTextLayout::FormatRange{at, static_cast<int>(preedit_.size()), underlined}});
                 layout.beginLayout();
                 for (qsizetype i = 0;; ++i) {
                     QTextLine line = layout.createLine();
@@ -668,8 +669,7 @@ void TextBox::paintEvent(QPaintEvent* event) {
                 layout.endLayout();
                 layout.draw(&painter, origin, {}, clip);
                 if (drawCaret) {
-                    layout.drawCursor(&painter, origin,
-                                      at + static_cast<int>(preeditCursor_), 1);
+                    layout.drawCursor(&painter, origin, at + static_cast<int>(preeditCursor_), 1);
                 }
             } else {
                 shape.layout->draw(&painter, origin, selectionIn(shape.base, lineEnd, lineLimit),
@@ -712,8 +712,7 @@ void TextBox::paintEvent(QPaintEvent* event) {
         } else {
             const bool lastRow = rowEnd == lineEnd;
             shape.layout->draw(&painter, origin,
-                               selectionIn(shape.base, rowEnd, lastRow ? lineLimit : rowEnd),
-                               clip);
+                               selectionIn(shape.base, rowEnd, lastRow ? lineLimit : rowEnd), clip);
             if (drawCaret && row == caretRow) {
                 shape.layout->drawCursor(&painter, origin, static_cast<int>(cursor_ - shape.base),
                                          1);

@@ -348,9 +348,10 @@ QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffs
     }
     add(QStringLiteral("font-weight"),
         font.weight() > QFont::Normal ? QStringLiteral("bold") : QStringLiteral("normal"));
-    add(QStringLiteral("font-style"), font.style() == QFont::StyleItalic    ? QStringLiteral("italic")
-                                      : font.style() == QFont::StyleOblique ? QStringLiteral("oblique")
-                                                                            : QStringLiteral("normal"));
+    add(QStringLiteral("font-style"), font.style() == QFont::StyleItalic ? QStringLiteral("italic")
+                                      : font.style() == QFont::StyleOblique
+                                          ? QStringLiteral("oblique")
+                                          : QStringLiteral("normal"));
     add(QStringLiteral("text-position"), QStringLiteral("baseline"));
     add(QStringLiteral("color"), rgb(box()->palette().color(QPalette::Text)));
     add(QStringLiteral("background-color"), rgb(box()->palette().color(QPalette::Base)));

@@ -29,7 +29,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
             const qsizetype caret = cursor_;
             const qsizetype inserted = withCrLfBreaks(commit).size();
             replaceRange(from, to, commit);
-            setCursorPosition(caret < from ? caret
+            setCursorPosition(caret < from  ? caret
                               : caret >= to ? caret + inserted - (to - from)
                                             : from + inserted);
         } else {

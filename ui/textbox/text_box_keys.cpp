@@ -126,8 +126,20 @@ bool TextBox::moveByKey(QKeyEvent* event) {
     struct Move {
         QKeySequence::StandardKey move;
         QKeySequence::StandardKey select;
-        enum { kPrevious, kNext, kWordLeft, kWordRight, kRowStart, kRowEnd, kLineStart, kLineEnd,
-               kStart, kEnd, kUp, kDown } to;
+        enum {
+            kPrevious,
+            kNext,
+            kWordLeft,
+            kWordRight,
+            kRowStart,
+            kRowEnd,
+            kLineStart,
+            kLineEnd,
+            kStart,
+            kEnd,
+            kUp,
+            kDown
+        } to;
     };
     static constexpr Move kMoves[] = {
         {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Move::kPrevious},

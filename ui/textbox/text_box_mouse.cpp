@@ -55,8 +55,7 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
         wordAnchorStart_ = wordAnchorEnd_ = -1;
         preferredX_ = -1;
         if (hasSelection() && !(event->modifiers() & Qt::ShiftModifier) &&
-            pos >= selectionStart() && pos < selectionEnd() &&
-            characterRect(pos).contains(point)) {
+            pos >= selectionStart() && pos < selectionEnd() && characterRect(pos).contains(point)) {
             mightStartDrag_ = true;
             pressPoint_ = point;
             return;
@@ -177,7 +176,8 @@ void TextBox::selectWordAt(qsizetype pos, bool extend) {
             ++wordEnd;
         }
     } else {
-        while (wordEnd < end && !isSpace(store_.at(wordEnd)) && !isWordSeparator(store_.at(wordEnd))) {
+        while (wordEnd < end && !isSpace(store_.at(wordEnd)) &&
+               !isWordSeparator(store_.at(wordEnd))) {
             ++wordEnd;
         }
     }
@@ -233,27 +233,33 @@ QMenu* TextBox::createContextMenu() {
     const bool canPaste = QGuiApplication::clipboard()->mimeData() &&
                           QGuiApplication::clipboard()->mimeData()->hasText();
     if (!readOnly_) {
-        add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), [this] { undo(); })
-            ->setObjectName(QStringLiteral("edit-undo"));
-        add(tr("&Redo"), QKeySequence::Redo, isRedoAvailable(), [this] { redo(); })
-            ->setObjectName(QStringLiteral("edit-redo"));
+        add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), [this] {
+            undo();
+        })->setObjectName(QStringLiteral("edit-undo"));
+        add(tr("&Redo"), QKeySequence::Redo, isRedoAvailable(), [this] {
+            redo();
+        })->setObjectName(QStringLiteral("edit-redo"));
         menu->addSeparator();
-        add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), [this] { cut(); })
-            ->setObjectName(QStringLiteral("edit-cut"));
+        add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), [this] {
+            cut();
+        })->setObjectName(QStringLiteral("edit-cut"));
     }
-    add(tr("&Copy"), QKeySequence::Copy, hasSelection(), [this] { copy(); })
-        ->setObjectName(QStringLiteral("edit-copy"));
+    add(tr("&Copy"), QKeySequence::Copy, hasSelection(), [this] {
+        copy();
+    })->setObjectName(QStringLiteral("edit-copy"));
     if (!readOnly_) {
-        add(tr("&Paste"), QKeySequence::Paste, canPaste, [this] { paste(); })
-            ->setObjectName(QStringLiteral("edit-paste"));
+        add(tr("&Paste"), QKeySequence::Paste, canPaste, [this] {
+            paste();
+        })->setObjectName(QStringLiteral("edit-paste"));
         QAction* remove = menu->addAction(tr("Delete"));
         remove->setObjectName(QStringLiteral("edit-delete"));
         remove->setEnabled(hasSelection());
         connect(remove, &QAction::triggered, this, [this] { deleteSelection(); });
     }
     menu->addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, !isEmpty(), [this] { selectAll(); })
-        ->setObjectName(QStringLiteral("select-all"));
+    add(tr("Select All"), QKeySequence::SelectAll, !isEmpty(), [this] {
+        selectAll();
+    })->setObjectName(QStringLiteral("select-all"));
     return menu;
 }
 

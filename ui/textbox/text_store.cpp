@@ -46,7 +46,8 @@ void TextStore::scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>&
 TextStore::Change TextStore::replace(qsizetype pos, qsizetype removed, QStringView inserted) {
     // Only the line starts from pos to pos + removed + 1 can change: whether
     // s starts a line depends on the units at s - 1 and s alone.
-    const auto first = std::lower_bound(starts_.begin(), starts_.end(), std::max<qsizetype>(pos, 1));
+    const auto first =
+        std::lower_bound(starts_.begin(), starts_.end(), std::max<qsizetype>(pos, 1));
     const auto last = std::upper_bound(first, starts_.end(), pos + removed);
     const auto firstIndex = static_cast<std::size_t>(first - starts_.begin());
     const std::size_t oldCount = static_cast<std::size_t>(last - first);
