@@ -646,31 +646,8 @@ void TextBox::paintEvent(QPaintEvent* event) {
         if (shape.wholeLine) {
             const QPointF origin(area.left(), y - static_cast<qreal>(row.row) * rowHeight);
             if (withPreedit) {
-                QTextLayout layout(store_.lineText(row.line).toString(), font());
-                QTextOption option;
-                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                layout.setTextOption(option);
-                const int at = static_cast<int>(cursor_ - shape.base);
-                layout.setPreeditArea(at, preedit_);
-                QTextCharFormat underlined;
-                underlined.setFontUnderline(true);
-                layout.setFormats(
-                    {QTextLayout::FormatRange{at, static_cast<int>(preedit_.size()), underlined}});
-                layout.beginLayout();
-                for (qsizetype i = 0;; ++i) {
-                    QTextLine line = layout.createLine();
-                    if (!line.isValid()) {
-                        break;
-                    }
-                    line.setLeadingIncluded(true);
-                    line.setLineWidth(rows_.width());
-                    line.setPosition(QPointF(0, static_cast<qreal>(i) * rowHeight));
-                }
-                layout.endLayout();
-                layout.draw(&painter, origin, {}, clip);
-                if (drawCaret) {
-                    layout.drawCursor(&painter, origin, at + static_cast<int>(preeditCursor_), 1);
-                }
+                drawWithPreedit(painter, store_.lineText(row.line), cursor_ - shape.base, true,
+                                origin, clip, drawCaret);
             } else {
                 shape.layout->draw(&painter, origin, selectionIn(shape.base, lineEnd, lineLimit),
                                    clip);
@@ -690,25 +667,8 @@ void TextBox::paintEvent(QPaintEvent* event) {
         const QPointF origin(area.left(), y);
         const qsizetype rowEnd = rows_.rowEnd(row);
         if (withPreedit && row == caretRow) {
-            QTextLayout layout(store_.view(shape.base, rowEnd).toString(), font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(option);
-            const int at = static_cast<int>(cursor_ - shape.base);
-            layout.setPreeditArea(at, preedit_);
-            QTextCharFormat underlined;
-            underlined.setFontUnderline(true);
-            layout.setFormats(
-                {QTextLayout::FormatRange{at, static_cast<int>(preedit_.size()), underlined}});
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLeadingIncluded(true);
-            line.setLineWidth(rows_.width());
-            layout.endLayout();
-            layout.draw(&painter, origin, {}, clip);
-            if (drawCaret) {
-                layout.drawCursor(&painter, origin, at + static_cast<int>(preeditCursor_), 1);
-            }
+            drawWithPreedit(painter, store_.view(shape.base, rowEnd), cursor_ - shape.base, false,
+                            origin, clip, drawCaret);
         } else {
             const bool lastRow = rowEnd == lineEnd;
             shape.layout->draw(&painter, origin,
@@ -726,6 +686,37 @@ void TextBox::paintEvent(QPaintEvent* event) {
     if (dropCaret_ >= 0) {
         const QRect at = characterRect(dropCaret_);
         painter.fillRect(QRect(at.left(), at.top(), 1, at.height()), colours.color(QPalette::Text));
+    }
+}
+
+void TextBox::drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
+                              QPointF origin, const QRect& clip, bool drawCaret) const {
+    // The text of a line (or of a row of a long line) with the input method's
+    // pre-edit text at the caret, underlined, laid out as the box lays out text.
+    QTextLayout layout(text.toString(), font());
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const int at = static_cast<int>(caret);
+    layout.setPreeditArea(at, preedit_);
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    layout.setFormats(
+        {QTextLayout::FormatRange{at, static_cast<int>(preedit_.size()), underlined}});
+    layout.beginLayout();
+    for (qsizetype row = 0;; ++row) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLeadingIncluded(true);
+        line.setLineWidth(rows_.width());
+        line.setPosition(QPointF(0, static_cast<qreal>(row) * rows_.rowHeight()));
+    }
+    layout.endLayout();
+    layout.draw(&painter, origin, {}, clip);
+    if (drawCaret) {
+        layout.drawCursor(&painter, origin, at + static_cast<int>(preeditCursor_), 1);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QMenu;
+class QPainter;
 class QMimeData;
 class QUndoStack;
 
@@ -175,6 +176,8 @@ class TextBox : public QWidget {
     int rowsFitting() const;
     qreal rowY(Row row) const; // the top of a row in view, or NaN when above it
     void relayout();
+    void drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
+                         QPointF origin, const QRect& clip, bool drawCaret) const;
     void restartBlinking();
     void updateMicroFocus();
     void setPrimarySelection();
