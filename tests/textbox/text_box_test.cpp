@@ -21,6 +21,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <cmath>
 #include <memory>
 
 using quillmark::textbox::TextBox;
@@ -170,6 +171,7 @@ class TextBoxTest : public QObject {
     void readOnlySelectsAndCopies();
     void wrapMatchesTextLayout_data();
     void wrapMatchesTextLayout();
+    void kernedLineKeepsItsRows();
     void longLineRows();
     void longLineEditsRewrap_data();
     void longLineEditsRewrap();
@@ -699,6 +701,36 @@ void TextBoxTest::wrapMatchesTextLayout() {
         const auto row = std::upper_bound(expected.begin(), expected.end(), pos) - 1;
         QCOMPARE(box.rowStartOf(pos), *row);
     }
+}
+
+// A line that fits its row only with kerning: the kept per-character advances
+// add up to more than its width, and must not make a second row of it.
+void TextBoxTest::kernedLineKeepsItsRows() {
+    const QString text = QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAVAVAV");
+    TextBox box;
+    QTextLayout shaped(text, box.font());
+    shaped.beginLayout();
+    QTextLine line = shaped.createLine();
+    line.setLineWidth(10000);
+    shaped.endLayout();
+    const int width = static_cast<int>(std::ceil(line.naturalTextWidth()));
+    const QFontMetricsF metrics(box.font());
+    qreal unkerned = 0;
+    for (const QChar ch : text) {
+        unkerned += metrics.horizontalAdvance(ch);
+    }
+    if (unkerned <= width) {
+        QSKIP("the font kerns nothing here");
+    }
+    box.resize(width + (box.width() - box.textArea().width()), kHeight);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.textArea().width(), width);
+    box.setText(text);
+    QCOMPARE(box.rowEndOf(0), text.size());
+    QCOMPARE(box.rowEndOf(text.size()), text.size());
+    QCOMPARE(box.rowStartOf(text.size()), 0);
+    QCOMPARE(rowStarts(box), QList<qsizetype>{0});
 }
 
 namespace {

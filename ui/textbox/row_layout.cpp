@@ -99,12 +99,15 @@ void RowLayout::layOut(qsizetype line, Entry& found) {
     }
     if (text.size() <= kExactLimit) {
         found.layout = exactLayout(text, &found.starts);
+        found.exact = true;
+        found.complete = true; // QTextLayout found every row
         if (++liveLayouts_ > kKeptLayouts) {
             forgetOldLayouts();
         }
         return;
     }
     found.starts.push_back(0);
+    found.exact = false;
     found.complete = false;
 }
 
@@ -151,7 +154,7 @@ void RowLayout::replaced(const TextStore::Change& change, qsizetype pos, qsizety
     if (change.oldLines == 1 && change.newLines == 1) {
         Entry& kept = *first;
         const qsizetype length = store_.lineLength(change.firstLine);
-        const bool wasLong = !kept.starts.empty() && !kept.layout;
+        const bool wasLong = !kept.starts.empty() && !kept.exact;
         if (wasLong && length > kExactLimit) {
             rewrapLong(change.firstLine, kept, pos - store_.lineStart(change.firstLine), removed,
                        inserted);

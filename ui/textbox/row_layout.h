@@ -71,7 +71,8 @@ class RowLayout {
         std::vector<qsizetype> starts;       // row starts in the line; empty: not laid out
         std::unique_ptr<QTextLayout> layout; // a line laid out whole
         quint64 used = 0;
-        bool complete = false; // a long line: whether `starts` reaches its end
+        bool exact = false;    // laid out whole by QTextLayout (its layout may be dropped)
+        bool complete = false; // whether `starts` reaches the line's end
     };
     struct RowShape {
         Row row;
