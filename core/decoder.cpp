@@ -27,14 +27,17 @@ char16_t* decodePairs(const char16_t* in, std::size_t pos, std::size_t end, cons
 #if defined(__x86_64__)
 
 // Whether every code 1 to 183 outside 0x80 to 0x9F is its own character, so
-// that only that range needs the table.
+// that only that range needs the table. Both other ranges are scanned whole,
+// with no test per entry beyond the loop's own.
 bool identityOutside80To9F(const CharOf& charOf) {
-    for (std::size_t i = 1; i < kTableSize; ++i) {
-        if ((i < 0x80 || i > 0x9F) && charOf[i] != i) {
-            return false;
-        }
+    unsigned differ = 0;
+    for (std::size_t i = 1; i < 0x80; ++i) {
+        differ |= static_cast<unsigned>(charOf[i] ^ i);
     }
-    return true;
+    for (std::size_t i = 0xA0; i < kTableSize; ++i) {
+        differ |= static_cast<unsigned>(charOf[i] ^ i);
+    }
+    return differ == 0;
 }
 
 // Sixteen pairs at a time: the 32 characters are turned into digit values
@@ -146,9 +149,11 @@ std::u16string decodeHexPairs(std::u16string_view input, const CodeTables& table
                               DecoderPath path) {
     const CodeTable& tblString = tables.tblString;
     const HexIndex& index = tables.hexIndex;
+    // The first character of each entry, U+0000 for an empty one (the
+    // terminator that every text has after its last character).
     CharOf charOf{};
     for (std::size_t i = 1; i < kTableSize; ++i) {
-        charOf[i] = tblString[i].empty() ? u'\0' : tblString[i][0];
+        charOf[i] = tblString[i].c_str()[0];
     }
 
     const char16_t* in = input.data();

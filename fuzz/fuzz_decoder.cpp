@@ -14,8 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::FakeView& view = started.view;
     const core::Converter& conv = started.conv;
 
-    const std::u16string input = fuzz::textFromBytes(data, size);
-    const std::u16string expected = fuzz::referenceDecode(input);
+    // The harness's own texts keep their storage for the whole run: under
+    // AddressSanitizer every allocation records its stack, and every free
+    // sends the block through the quarantine.
+    static std::u16string inputBuffer;
+    static std::u16string expected;
+    static std::u16string repeated;
+    static std::u16string decodedRepeated;
+
+    const std::u16string_view input = fuzz::textFromBytes(data, size, inputBuffer);
+    fuzz::referenceDecode(input, expected);
 
     view.inp = input;
     view.out = u"left over";
@@ -39,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool longCheck = input.size() >= 32 && input.size() % 2 == 0 &&
                            (fuzz::everyCheck() || fuzz::hashOf(data, size) % 32 == 0);
     if (longCheck) {
-        std::u16string repeated;
-        std::u16string decodedRepeated;
+        repeated.clear();
+        decodedRepeated.clear();
         while (repeated.size() < kLong) {
             repeated += input;
             decodedRepeated += expected;

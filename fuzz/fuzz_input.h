@@ -81,13 +81,23 @@ class ByteReader {
     std::size_t pos_ = 0;
 };
 
-inline std::u16string textFromBytes(const std::uint8_t* data, std::size_t size) {
-    ByteReader reader(data, size);
-    std::u16string text;
-    while (!reader.done()) {
-        text.push_back(reader.textUnit());
+// The fuzzer's bytes as text, unit by unit as ByteReader::textUnit reads
+// them, written into `buffer`: the buffer keeps its storage from one input to
+// the next, so that no input allocates for its own text. The view is valid
+// until the buffer is next used.
+inline std::u16string_view textFromBytes(const std::uint8_t* data, std::size_t size,
+                                         std::u16string& buffer) {
+    // No byte stands for more than one unit.
+    if (buffer.size() < size) {
+        buffer.resize(size);
     }
-    return text;
+    ByteReader reader(data, size);
+    char16_t* const text = buffer.data();
+    std::size_t length = 0;
+    while (!reader.done()) {
+        text[length++] = reader.textUnit();
+    }
+    return {text, length};
 }
 
 } // namespace quillmark::fuzz

@@ -68,7 +68,8 @@ class Session {
         conv_.convert_Click();
         model_.show();
         compare("String To HEX");
-        compareDisplay("String To HEX");
+        // The model has just shown its display: no need to make it again.
+        compareDisplay("String To HEX", model_.out);
     }
 
     void clear() {
@@ -80,7 +81,7 @@ class Session {
 
     void hexToString() {
         conv_.Command1_Click();
-        model_.out = fuzz::referenceDecode(view_.inp);
+        fuzz::referenceDecode(view_.inp, model_.out);
         compare("HEX To String");
     }
 
@@ -99,7 +100,7 @@ class Session {
     }
 
     // After the input's last operation.
-    void finish() { compareDisplay("the last step"); }
+    void finish() { compareDisplay("the last step", model_.display()); }
 
   private:
     // What the box does with the key after the handler: Backspace deletes the
@@ -139,9 +140,8 @@ class Session {
     // checked where the recording is shown and at the end of the input, not
     // after every step, where its cost would grow with the square of the
     // input's length.
-    void compareDisplay(const char* step) {
-        check(fuzz::same(core::displayText(conv_.state().strHex), model_.display()), step,
-              "display");
+    void compareDisplay(const char* step, const std::u16string& modelDisplay) {
+        check(fuzz::same(core::displayText(conv_.state().strHex), modelDisplay), step, "display");
     }
 
     static void check(bool ok, const char* step, const char* what) {

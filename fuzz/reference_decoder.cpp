@@ -40,20 +40,28 @@ Tables::Tables() {
 
 } // namespace
 
-std::u16string referenceDecode(std::u16string_view input) {
+void referenceDecode(std::u16string_view input, std::u16string& out) {
     static const Tables tables;
-    std::u16string out;
+    out.clear();
     const std::size_t length = input.size();
     // Positions count from 1, as the box's text does.
     for (std::size_t position = 1; position <= length; position += 2) {
         const std::uint64_t chunk = keyOf(input.substr(position - 1, 2));
+        // First how many entries the chunk equals: a loop without a branch,
+        // which the compiler does several entries at a time.
+        unsigned equal = 0;
         for (std::size_t i = 1; i <= kLastCode; ++i) {
-            if (chunk == tables.hex[i]) {
-                out += tables.character[i];
+            equal += chunk == tables.hex[i] ? 1U : 0U;
+        }
+        // Then, if any, the character of each entry it equals, in order.
+        if (equal != 0) {
+            for (std::size_t i = 1; i <= kLastCode; ++i) {
+                if (chunk == tables.hex[i]) {
+                    out += tables.character[i];
+                }
             }
         }
     }
-    return out;
 }
 
 } // namespace quillmark::fuzz

@@ -9,6 +9,7 @@ namespace quillmark::fuzz {
 // 5, ... take at most two characters, compare the chunk with the hexadecimal
 // text of every code 1 to 183 in turn, and append the character of each code
 // it equals. No look-up table, no early stop.
-std::u16string referenceDecode(std::u16string_view input);
+// The result goes into `out`, which is emptied first and keeps its storage.
+void referenceDecode(std::u16string_view input, std::u16string& out);
 
 } // namespace quillmark::fuzz

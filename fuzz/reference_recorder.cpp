@@ -36,12 +36,16 @@ void RecorderModel::keyPress(std::int16_t code, bool boxEmpty) {
             return;
         }
         // Fewer than two characters recorded: the recording becomes empty.
-        recording = recording.size() < 2 ? u"" : recording.substr(0, recording.size() - 2);
+        recording.erase(recording.size() < 2 ? 0 : recording.size() - 2);
     } else if (code == 13) {
-        recording = recording + kMarker;
+        recording += kMarker;
     } else {
-        const std::u16string hex = referenceHex(static_cast<std::uint16_t>(code));
-        recording = recording.empty() ? hex : recording + separator + hex;
+        // Appended in place: a new recording per key press would cost an
+        // allocation and a copy of the whole recording every time.
+        if (!recording.empty()) {
+            recording += separator;
+        }
+        recording += referenceHex(static_cast<std::uint16_t>(code));
     }
 }
 
@@ -57,6 +61,7 @@ void RecorderModel::clear() {
 
 std::u16string RecorderModel::display() const {
     std::u16string shown;
+    shown.reserve(2 * recording.size());
     for (const char16_t ch : recording) {
         if (ch == kMarker) {
             shown += u"\r\n";

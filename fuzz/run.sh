@@ -10,6 +10,23 @@ seconds=${1:-60}
 targets=(decoder recorder)
 build=build/fuzz
 
+# The longest input each target is given, in bytes (libFuzzer would go up to
+# 4096).
+# - decoder: up to 1024 units of text, 32 of the decoder's 16-pair blocks with
+#   any mix of blocks that match whole, that fall back pair by pair, and of
+#   tails and odd ends. Longer texts go through the same code one block at a
+#   time; what changes past 32K units (the next part) is tried by the target's
+#   check on long inputs, which repeats the input past 34K units.
+# - recorder: one step per byte (a paste up to 14 bytes), so up to 127 steps:
+#   far more than any state of the recorder needs (the separator choice, fewer
+#   than two characters recorded, line markers, a CR LF at the end of the box,
+#   the toolkit's nested clicks are all a few steps away; the seeds are 7 to
+#   15 bytes), and enough typing for a box of several 32-unit blocks for HEX
+#   To String. Longer inputs only repeat those states, while each HEX To
+#   String step decodes an ever longer box, a cost that grows with the square
+#   of the input's length; long texts are the decoder target's task.
+declare -A max_len=([decoder]=1024 [recorder]=128)
+
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(($(nproc) < 8 ? $(nproc) : 8))" >/dev/null
 
@@ -20,7 +37,8 @@ for name in "${targets[@]}"; do
     work=$build/corpus-work/$name
     mkdir -p "$work"
     cp fuzz/corpus/"$name"/* "$work"/
-    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="${max_len[$name]}" \
+        -print_final_stats=1 \
         -artifact_prefix="$build/findings/$name-" "$work" >"$build/run-$name.log" 2>&1 &
     pids+=($!)
 done
