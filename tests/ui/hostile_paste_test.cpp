@@ -104,10 +104,8 @@ void HostilePasteTest::clearsAndStartsAnew() {
 }
 
 // 16 MiB of hex on one line, or in lines like a hex dump; each is a test of
-// its own, as each takes seconds. A key press into 16 MiB on one line takes
-// seconds too (the box lays the whole line out again), so there the window is
-// shown to answer keys after the clear, and the key into the held text is left
-// to the hex dump.
+// its own, as each takes seconds. In both, a key typed at the end of the held
+// text is recorded and reaches the box.
 void HostilePasteTest::hugePasteDecodes(qsizetype lineWidth) {
     const HexDump dump = hexDump(16 * kMiB, lineWidth);
 
@@ -121,11 +119,7 @@ void HostilePasteTest::hugePasteDecodes(qsizetype lineWidth) {
     QVERIFY(drawsText(*form->inp));
     QVERIFY(drawsText(*form->out));
 
-    if (lineWidth == 0) {
-        clearsAndStartsAnew();
-    } else {
-        stillAnswersKeys(inCrLf);
-    }
+    stillAnswersKeys(inCrLf);
 }
 
 void HostilePasteTest::oddCodeUnitsPasteAndDecode_data() {
