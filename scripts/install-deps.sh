@@ -5,7 +5,9 @@
 # Groups:
 #   build    compiler, CMake and Qt, to build the program
 #   run      the fonts the window's font families fall back to
-#   test     GoogleTest, clang with libFuzzer and clang-format, a real X server
+#   test     GoogleTest, Qt's private headers (the text box's accessibility test
+#            switches Qt's accessibility on), clang with libFuzzer and
+#            clang-format, a real X server
 #            and the tools that drive it for the end-to-end test, and the
 #            checkers of the desktop entry and the AppStream metadata; the
 #            accessibility test's AT-SPI bus, private session bus and pyatspi;
@@ -17,7 +19,7 @@ set -euo pipefail
 declare -A group=(
     [build]="g++ cmake make qt6-base-dev libgl-dev"
     [run]="fonts-dejavu-core fonts-liberation2"
-    [test]="libgtest-dev clang libclang-rt-14-dev clang-format
+    [test]="libgtest-dev qt6-base-private-dev clang libclang-rt-14-dev clang-format
             xvfb xdotool xclip x11-utils x11-xkb-utils
             appstream desktop-file-utils
             at-spi2-core dbus-bin dbus-daemon python3-pyatspi

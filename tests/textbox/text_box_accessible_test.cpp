@@ -16,20 +16,10 @@
 // Accessibility is switched on by the platform when an assistive technology
 // asks for it; until then QAccessible drops every event before any handler
 // sees it. The offscreen platform never switches it on, so the test does, as
-// Qt's own accessibility tests do, through the two QtGui exports below (the
-// private headers that declare them are not installed).
-class QPlatformAccessibility {
-  public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-  public:
-    QPlatformAccessibility* accessibility() const;
-};
-class QGuiApplicationPrivate {
-  public:
-    static QPlatformIntegration* platform_integration;
-};
+// Qt's own accessibility tests do, through the platform integration.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 using quillmark::textbox::TextBox;
 
