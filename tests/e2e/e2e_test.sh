@@ -147,6 +147,22 @@ decode_and_copy() {
 check "HEX To String of 41A042 copies as 41 c2 a0 42" "41 c2 a0 42" "$(decode_and_copy 41A042)"
 check "HEX To String of 41D copies as 41 0d" "41 0d" "$(decode_and_copy 41D)"
 
+# Selecting with the mouse sets the X primary selection, and a middle click
+# pastes it into the input box: a word double-clicked in the output box goes
+# in where the input box is clicked (here after its text). The mouse records
+# nothing.
+bar=$(($(timeout "$XS_TIMEOUT" xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p') - XS_CLIENT_HEIGHT))
+decode_and_copy 48656C6C6F >/dev/null
+# out's first word (out at 24,176 of the client area, its text 5 px in), then
+# the right end of inp's first row (inp at 24,32).
+timeout "$XS_TIMEOUT" xdotool mousemove --window "$main" 36 $((bar + 176 + 11)) click --repeat 2 --delay 80 1
+timeout "$XS_TIMEOUT" xdotool mousemove --window "$main" 460 $((bar + 32 + 11)) click 2
+check "a word selected in out is pasted into inp by a middle click" "48656C6C6FHello" "$(copied)"
+xs_key Tab && xs_key space # String To HEX
+xs_key Tab
+# The typed digits' codes, then 1 and 3 from Ctrl+A, Ctrl+C in inp: nothing of the mouse.
+check "the mouse records nothing" "3438363536433643364613" "$(copied)"
+
 # A hex dump of 16 MiB on one line, pasted into the input box: the window
 # shows it and answers at once, and the decoder reads all of it. The time from
 # Ctrl+V until the next answer (String To HEX of the recording, copied out) is
