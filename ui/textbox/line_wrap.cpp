@@ -81,16 +81,6 @@ qsizetype nextGraphemeBoundary(QStringView text, qsizetype pos) {
 
 } // namespace
 
-bool isGraphemeBoundary(QStringView text, qsizetype pos) {
-    if (pos <= 0 || pos >= text.size()) {
-        return true;
-    }
-    if (text[pos].unicode() < 0x80 && text[pos - 1].unicode() < 0x80) {
-        return !(text[pos - 1] == u'\r' && text[pos] == u'\n');
-    }
-    return lastBoundary(QTextBoundaryFinder::Grapheme, text, pos - 1, pos, false) == pos;
-}
-
 qsizetype rowBreak(QStringView text, qsizetype start, qsizetype overflow, bool simple) {
     // Spaces that do not fit hang past the edge; the row ends after them.
     if (isSpaceUnit(text[overflow])) {

@@ -42,9 +42,6 @@ struct WrapRequest {
     qreal width = 0;
     qreal tabStop = 80;
 };
-// Whether a position may end a row when the text has to break inside a
-// word: not inside a surrogate pair or a grapheme cluster.
-bool isGraphemeBoundary(QStringView text, qsizetype pos);
 
 // The row break for a row that starts at `start` and whose unit at `overflow`
 // no longer fits.

@@ -254,11 +254,6 @@ Row RowLayout::rowOf(qsizetype pos) {
     return row;
 }
 
-Row RowLayout::lastRow() {
-    const qsizetype line = store_.lineCount() - 1;
-    return Row{line, rowCount(line) - 1};
-}
-
 qsizetype RowLayout::move(Row& row, qsizetype count) {
     qsizetype moved = 0;
     while (count > 0) {

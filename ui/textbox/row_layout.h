@@ -50,7 +50,6 @@ class RowLayout {
     qsizetype rowStart(Row row);
     qsizetype rowEnd(Row row);
     Row rowOf(qsizetype pos);
-    Row lastRow();
     // Moves `row` by `count` rows (back when negative) as far as the text
     // goes; returns how many rows it moved.
     qsizetype move(Row& row, qsizetype count);

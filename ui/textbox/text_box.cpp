@@ -136,35 +136,34 @@ void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inse
     top_ = rows_.rowOf(topPos <= pos ? topPos : shifted(topPos));
 
     if (accessible) {
-        if (removed > 0 && !inserted.isEmpty()) {
-            QAccessibleTextUpdateEvent event(this, static_cast<int>(pos), removedText, inserted);
-            QAccessible::updateAccessibility(&event);
-        } else if (removed > 0) {
-            QAccessibleTextRemoveEvent event(this, static_cast<int>(pos), removedText);
-            QAccessible::updateAccessibility(&event);
-        } else if (!inserted.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, static_cast<int>(pos), inserted);
-            QAccessible::updateAccessibility(&event);
-        }
+        announceTextChange(this, pos, removedText, inserted);
     }
     Q_EMIT contentsChange(pos, removed, inserted.size());
     Q_EMIT textChanged();
     update();
 }
 
+template <typename Action> void TextBox::runEdit(const Action& action) {
+    // The edit moves the caret as it goes; where it leaves it is announced
+    // once, at the end.
+    const qsizetype oldCursor = cursor_;
+    const qsizetype oldAnchor = anchor_;
+    editing_ = true;
+    action();
+    editing_ = false;
+    announceSelection(oldCursor, oldAnchor);
+    ensureCursorVisible();
+}
+
 void TextBox::pushEdit(qsizetype pos, qsizetype removed, QString inserted, int mergeKind) {
     if (readOnly_ || (removed == 0 && inserted.isEmpty())) {
         return;
     }
-    const qsizetype oldCursor = cursor_;
-    const qsizetype oldAnchor = anchor_;
-    editing_ = true;
-    undo_->push(new EditCommand(*this, pos, store_.view(pos, pos + removed).toString(),
-                                std::move(inserted), static_cast<EditCommand::Kind>(mergeKind)));
-    editing_ = false;
-    preferredX_ = -1;
-    announceSelection(oldCursor, oldAnchor);
-    ensureCursorVisible();
+    runEdit([&] {
+        undo_->push(new EditCommand(*this, pos, store_.view(pos, pos + removed).toString(),
+                                    std::move(inserted),
+                                    static_cast<EditCommand::Kind>(mergeKind)));
+    });
 }
 
 void TextBox::insertText(const QString& text) {
@@ -195,25 +194,13 @@ bool TextBox::isRedoAvailable() const {
 
 void TextBox::undo() {
     if (isUndoAvailable()) {
-        const qsizetype oldCursor = cursor_;
-        const qsizetype oldAnchor = anchor_;
-        editing_ = true;
-        undo_->undo();
-        editing_ = false;
-        announceSelection(oldCursor, oldAnchor);
-        ensureCursorVisible();
+        runEdit([this] { undo_->undo(); });
     }
 }
 
 void TextBox::redo() {
     if (isRedoAvailable()) {
-        const qsizetype oldCursor = cursor_;
-        const qsizetype oldAnchor = anchor_;
-        editing_ = true;
-        undo_->redo();
-        editing_ = false;
-        announceSelection(oldCursor, oldAnchor);
-        ensureCursorVisible();
+        runEdit([this] { undo_->redo(); });
     }
 }
 
@@ -392,10 +379,6 @@ int TextBox::rowsFitting() const {
     return std::max(1, static_cast<int>(std::floor(height / rows_.rowHeight())));
 }
 
-int TextBox::rowsInView() const {
-    return rowsFitting();
-}
-
 qsizetype TextBox::topRowStart() const {
     return rows_.rowStart(top_);
 }
@@ -547,10 +530,6 @@ void TextBox::restartBlinking() {
         blink_.stop();
     }
     update();
-}
-
-void TextBox::updateMicroFocus() {
-    QWidget::updateMicroFocus();
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {

@@ -96,7 +96,7 @@ class TextBox : public QWidget {
 
     // The first row in view, and the rows the box shows whole.
     qsizetype topRowStart() const;
-    int rowsInView() const;
+    int rowsInView() const { return rowsFitting(); }
 
     QSize sizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -160,6 +160,7 @@ class TextBox : public QWidget {
     // screen up to date.
     void applyReplace(qsizetype pos, qsizetype removed, const QString& inserted);
     void pushEdit(qsizetype pos, qsizetype removed, QString inserted, int mergeKind);
+    template <typename Action> void runEdit(const Action& action);
 
     // Keys.
     bool handleShortcutOverride(QKeyEvent* event) const;
@@ -179,7 +180,6 @@ class TextBox : public QWidget {
     void drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
                          QPointF origin, const QRect& clip, bool drawCaret) const;
     void restartBlinking();
-    void updateMicroFocus();
     void setPrimarySelection();
     void insertFromMimeData(const QMimeData* data, qsizetype at);
     QMimeData* selectionMimeData() const;
@@ -215,7 +215,6 @@ class TextBox : public QWidget {
     // Input method pre-edit text, drawn at the caret.
     QString preedit_;
     qsizetype preeditCursor_ = 0;
-    QList<QInputMethodEvent::Attribute> preeditAttributes_;
 };
 
 } // namespace quillmark::textbox

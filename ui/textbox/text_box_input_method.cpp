@@ -51,7 +51,6 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
             preeditCursor_ = std::clamp<qsizetype>(attribute.start, 0, preedit_.size());
         }
     }
-    preeditAttributes_ = event->attributes();
     updateMicroFocus();
     update();
     event->accept();

@@ -107,26 +107,19 @@ void TextBox::mouseMoveEvent(QMouseEvent* event) {
     qsizetype pos = positionAt(point);
     if (wordAnchorStart_ >= 0) {
         // Selecting by words (after a double click) or by rows (after a triple).
+        // The selection grows to the edge of the word under the pointer.
         const bool forward = pos >= wordAnchorStart_;
-        qsizetype to = pos;
+        const qsizetype line = store_.lineOf(pos);
+        const qsizetype start = store_.lineStart(line);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, store_.lineText(line));
+        finder.setPosition(pos - start);
+        if (!finder.isAtBoundary()) {
+            pos = start + (forward ? finder.toNextBoundary() : finder.toPreviousBoundary());
+        }
         if (forward) {
-            QTextBoundaryFinder finder(QTextBoundaryFinder::Word,
-                                       store_.lineText(store_.lineOf(pos)));
-            const qsizetype start = store_.lineStart(store_.lineOf(pos));
-            finder.setPosition(pos - start);
-            if (!finder.isAtBoundary()) {
-                to = start + finder.toNextBoundary();
-            }
-            setSelection(wordAnchorStart_, std::max(to, wordAnchorEnd_));
+            setSelection(wordAnchorStart_, std::max(pos, wordAnchorEnd_));
         } else {
-            QTextBoundaryFinder finder(QTextBoundaryFinder::Word,
-                                       store_.lineText(store_.lineOf(pos)));
-            const qsizetype start = store_.lineStart(store_.lineOf(pos));
-            finder.setPosition(pos - start);
-            if (!finder.isAtBoundary()) {
-                to = start + finder.toPreviousBoundary();
-            }
-            setSelection(wordAnchorEnd_, to);
+            setSelection(wordAnchorEnd_, pos);
         }
         return;
     }
