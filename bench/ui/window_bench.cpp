@@ -63,17 +63,21 @@ void figure(Report& report, const std::string& name, double seconds, double refe
     report.add({name, seconds, 0, "", {slowRef(referenceName, reference, seconds)}});
 }
 
-// A key press in a box, the caret put at its end or start (Ctrl+End, Ctrl+Home)
-// before each run; the run ends when the box has painted.
+// Puts the caret at the end or the start of a box (Ctrl+End, Ctrl+Home) and
+// lets it paint: what each keyboard run starts from.
+template <typename Box> void caretTo(Box& box, PaintProbe& paints, bool atEnd) {
+    if (atEnd) {
+        caretToEnd(box);
+    } else {
+        caretToStart(box);
+    }
+    paints.paintNow();
+}
+
+// A key press in a box, the caret put at its end or start before each run;
+// the run ends when the box has painted.
 template <typename Box> Timed keyPress(Box& box, PaintProbe& paints, bool atEnd) {
-    return {[&box, &paints, atEnd] {
-                if (atEnd) {
-                    caretToEnd(box);
-                } else {
-                    caretToStart(box);
-                }
-                paints.paintNow();
-            },
+    return {[&box, &paints, atEnd] { caretTo(box, paints, atEnd); },
             [&box, &paints] {
                 pressKey(box);
                 check(paints.paintNow(), "no paint after a key press");
@@ -156,14 +160,7 @@ void benchTyping(Report& report) {
 
     const auto typing = [&typed](QWidget& box, PaintProbe& paints, bool atEnd) -> Timed {
         auto next = std::make_shared<qsizetype>(0);
-        return {[&box, &paints, atEnd] {
-                    if (atEnd) {
-                        caretToEnd(box);
-                    } else {
-                        caretToStart(box);
-                    }
-                    paints.paintNow();
-                },
+        return {[&box, &paints, atEnd] { caretTo(box, paints, atEnd); },
                 [&box, &paints, &typed, next] {
                     for (int k = 0; k < kKeys; ++k) {
                         typeCharacter(box, typed[(*next)++]);
