@@ -14,6 +14,10 @@
 #            man and groff for the manual page check
 #   bench    the references that bench/run.sh measures against
 #   package  what `cpack -G DEB` uses to build the Debian package
+#   windows  the Windows cross build and its tests (scripts/build-windows.sh):
+#            MinGW-w64 with posix threads, Ninja, dpkg-dev (Qt's source package),
+#            icoutils (the icon), NSIS and zip (the installer and the zip),
+#            Wine, and the locale sources the Windows tests start Wine under
 set -euo pipefail
 
 declare -A group=(
@@ -26,6 +30,9 @@ declare -A group=(
             man-db groff-base"
     [bench]="python3 xxd"
     [package]="dpkg-dev file"
+    [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+               mingw-w64-x86-64-dev ninja-build dpkg-dev python3 icoutils nsis zip
+               wine wine64 locales xvfb xdotool x11-utils imagemagick"
 )
 
 wanted=("$@")

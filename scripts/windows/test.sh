@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The Windows test stage: builds the Windows program, its tests, the installer
+# and the zip (scripts/build-windows.sh), then runs the Windows tests under Wine
+# in a private, headless session (tests/windows/wine_session.sh): the core and
+# platform suites (under four code pages), the text box and window suites, the
+# clipboard, the end-to-end test of quillmark.exe and the installer.
+#   scripts/windows/test.sh [JOBS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+jobs=${1:-$(($(nproc) < 6 ? $(nproc) : 6))}
+
+scripts/build-windows.sh "$jobs"
+
+# shellcheck source-path=SCRIPTDIR
+source tests/windows/wine_session.sh
+trap ws_stop EXIT
+trap 'exit 1' INT TERM
+ws_start
+# Two at a time: each test program is a Windows process of the one wineserver.
+ctest --preset windows -j 2

@@ -1,0 +1,65 @@
+# shellcheck shell=bash
+# A private, headless Wine session for the Windows tests: its own Xvfb (the
+# first free display from :90), its own Wine prefix and locales in a scratch
+# folder, one wineserver for the whole run, all of it ended and removed by
+# ws_stop. Sourced by scripts/windows/test.sh; the tests that CTest runs inherit
+# the session's environment.
+
+ws_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$ws_here/../e2e/x_session.sh"
+
+ws_dir=
+
+# The locales the code page tests start Wine under: Wine's ANSI code page
+# follows the locale of the process (1252, 1251, 1253, 932).
+ws_locales=(en_US ru_RU el_GR ja_JP)
+
+ws_start() {
+    ws_dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-wine.XXXXXX")
+    XS_WORKDIR=$ws_dir
+    xs_start_xvfb 1280x1024x24 || { echo "wine_session: no Xvfb could be started" >&2; return 1; }
+
+    export WINEPREFIX=$ws_dir/prefix WINEARCH=win64 WINEDEBUG=-all
+    # No Mono or Gecko: the first start would offer to download them.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # Qt writes its test log and messages to standard error, not to the
+    # debugger's channel (a Wine process has no console of its own).
+    export QT_FORCE_STDERR_LOGGING=1
+    export QUILLMARK_WINE_SESSION=$ws_dir
+
+    local locale started=$SECONDS
+    mkdir -p "$ws_dir/locale"
+    for locale in "${ws_locales[@]}"; do
+        localedef -i "$locale" -f UTF-8 "$ws_dir/locale/$locale.UTF-8" 2>/dev/null ||
+            [[ -d $ws_dir/locale/$locale.UTF-8 ]] ||
+            { echo "wine_session: cannot make the locale $locale.UTF-8" >&2; return 1; }
+    done
+    export LOCPATH=$ws_dir/locale LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+
+    # The first start of a prefix takes a while: it builds the registry and the
+    # Windows folder.
+    wineboot --init >"$ws_dir/wineboot.log" 2>&1 || { tail "$ws_dir/wineboot.log" >&2; return 1; }
+    # The design's fonts, where Windows has them, stand in for under Wine by
+    # the ones Linux uses instead (fonts-dejavu-core, fonts-liberation2).
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Verdana /d 'DejaVu Sans' /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f \
+        >/dev/null 2>&1
+    wineserver --wait
+    # One server for the whole run, so that every test program starts quickly.
+    wineserver --persistent
+    echo "wine_session: Wine prefix ready in $((SECONDS - started)) s ($WINEPREFIX on $DISPLAY)" >&2
+}
+
+ws_stop() {
+    if [[ -n $ws_dir ]]; then
+        if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
+            # Ends every Windows process of this prefix and its server.
+            timeout 20 wineserver --kill 2>/dev/null || true
+            timeout 20 wineserver --wait 2>/dev/null || true
+        fi
+        xs_cleanup
+        rm -rf "$ws_dir"
+        ws_dir=
+    fi
+}
