@@ -17,5 +17,9 @@ source tests/windows/wine_session.sh
 trap ws_stop EXIT
 trap 'exit 1' INT TERM
 ws_start
-# Two at a time: each test program is a Windows process of the one wineserver.
-ctest --preset windows -j 2
+# One at a time: every test program shares the one Windows clipboard of the
+# prefix (Qt's offscreen platform uses it too on Windows), and parallel tests
+# would take it from one another. The stress tests (label "stress": huge
+# pastes, long typing, About 200 times) are left to the Linux stages; the
+# end-to-end test pastes 16 MiB here as well.
+ctest --preset windows -LE stress

@@ -35,7 +35,8 @@ ws_start() {
             [[ -d $ws_dir/locale/$locale.UTF-8 ]] ||
             { echo "wine_session: cannot make the locale $locale.UTF-8" >&2; return 1; }
     done
-    export LOCPATH=$ws_dir/locale LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+    export LOCPATH=$ws_dir/locale
+    export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
 
     # The first start of a prefix takes a while: it builds the registry and the
     # Windows folder.

@@ -2,6 +2,7 @@
 
 #include "ui/textbox/edit_command.h"
 #include "ui/textbox/text_box_accessible.h"
+#include "ui/textbox/text_box_clipboard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,6 +42,7 @@ void announceTextChange(QObject* box, qsizetype pos, const QString& removed,
 TextBox::TextBox(QWidget* parent)
     : QWidget(parent), rows_(store_), undo_(std::make_unique<QUndoStack>()) {
     installAccessibleFactory(); // before anything can ask for the box's interface
+    installExactClipboardText(); // before the box can copy, paste or drag
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,0 +1,159 @@
+#include "ui/textbox/text_box_clipboard.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qwindowsmime_p.h>
+#include <cstring>
+#include <windows.h>
+
+// Text on the Windows clipboard and in drags, without the line break
+// conversion of Qt's own text converter. Registered after Qt's converters, so
+// Qt asks it first for text/plain, CF_UNICODETEXT and CF_TEXT.
+
+namespace quillmark::textbox {
+
+namespace {
+
+using QNativeInterface::Private::QWindowsApplication;
+
+bool isText(CLIPFORMAT format) {
+    return format == CF_UNICODETEXT || format == CF_TEXT;
+}
+
+FORMATETC textFormat(CLIPFORMAT format) {
+    return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+}
+
+bool offers(IDataObject* data, CLIPFORMAT format) {
+    FORMATETC wanted = textFormat(format);
+    return data && data->QueryGetData(&wanted) == S_OK;
+}
+
+// The bytes of a global memory block that `data` holds in `format`.
+QByteArray bytesOf(IDataObject* data, CLIPFORMAT format) {
+    FORMATETC wanted = textFormat(format);
+    STGMEDIUM medium{};
+    QByteArray bytes;
+    if (data->GetData(&wanted, &medium) != S_OK) {
+        return bytes;
+    }
+    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
+        if (const void* at = GlobalLock(medium.hGlobal)) {
+            bytes = QByteArray(static_cast<const char*>(at),
+                               static_cast<qsizetype>(GlobalSize(medium.hGlobal)));
+            GlobalUnlock(medium.hGlobal);
+        }
+    }
+    ReleaseStgMedium(&medium);
+    return bytes;
+}
+
+// The text in the process's ANSI code page, as Windows would convert it.
+QByteArray ansiOf(const QString& text) {
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(CP_ACP, 0, wide, length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+class ExactText final : public QNativeInterface::Private::QWindowsMime {
+public:
+    bool canConvertFromMime(const FORMATETC& format, const QMimeData* mime) const override {
+        return isText(format.cfFormat) && (format.tymed & TYMED_HGLOBAL) && mime->hasText();
+    }
+
+    bool convertFromMime(const FORMATETC& format, const QMimeData* mime,
+                         STGMEDIUM* medium) const override {
+        if (!canConvertFromMime(format, mime)) {
+            return false;
+        }
+        const QString text = mime->text();
+        // The text as it is, then the terminating NUL the format asks for.
+        QByteArray bytes;
+        if (format.cfFormat == CF_UNICODETEXT) {
+            bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            bytes.append(2, '\0');
+        } else {
+            bytes = ansiOf(text);
+            bytes.append('\0');
+        }
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(bytes.size()));
+        if (!block) {
+            return false;
+        }
+        void* at = GlobalLock(block);
+        std::memcpy(at, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        GlobalUnlock(block);
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        medium->pUnkForRelease = nullptr;
+        return true;
+    }
+
+    QList<FORMATETC> formatsForMime(const QString& mimeType, const QMimeData* mime) const override {
+        QList<FORMATETC> formats;
+        if (mimeType.startsWith(u"text/plain") && mime->hasText()) {
+            formats << textFormat(CF_UNICODETEXT) << textFormat(CF_TEXT);
+        }
+        return formats;
+    }
+
+    bool canConvertToMime(const QString& mimeType, IDataObject* data) const override {
+        return mimeType.startsWith(u"text/plain") &&
+               (offers(data, CF_UNICODETEXT) || offers(data, CF_TEXT));
+    }
+
+    QVariant convertToMime(const QString& mimeType, IDataObject* data,
+                           QMetaType preferredType) const override {
+        if (!canConvertToMime(mimeType, data)) {
+            return {};
+        }
+        QString text;
+        if (offers(data, CF_UNICODETEXT)) {
+            const QByteArray bytes = bytesOf(data, CF_UNICODETEXT);
+            const auto* units = reinterpret_cast<const char16_t*>(bytes.constData());
+            const qsizetype count = bytes.size() / 2;
+            qsizetype length = 0;
+            while (length < count && units[length] != 0) { // the text ends at its NUL
+                ++length;
+            }
+            text = QString(reinterpret_cast<const QChar*>(units), length);
+        } else {
+            const QByteArray bytes = bytesOf(data, CF_TEXT);
+            const int length = static_cast<int>(qstrnlen(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            const int size = MultiByteToWideChar(CP_ACP, 0, bytes.constData(), length, nullptr, 0);
+            text.resize(size);
+            MultiByteToWideChar(CP_ACP, 0, bytes.constData(), length,
+                                reinterpret_cast<wchar_t*>(text.data()), size);
+        }
+        if (preferredType.id() == QMetaType::QString) {
+            return text;
+        }
+        return text.toUtf8();
+    }
+
+    QString mimeForFormat(const FORMATETC& format) const override {
+        return isText(format.cfFormat) ? QStringLiteral("text/plain") : QString();
+    }
+};
+
+} // namespace
+
+void installExactClipboardText() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    auto* windows = qGuiApp ? qGuiApp->nativeInterface<QWindowsApplication>() : nullptr;
+    if (!windows) {
+        return; // another platform plugin (offscreen, say): its clipboard lives in the process
+    }
+    static ExactText converter; // lives as long as the process, as Qt's own do
+    windows->registerMime(&converter);
+    installed = true;
+}
+
+} // namespace quillmark::textbox
