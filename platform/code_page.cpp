@@ -12,10 +12,10 @@ namespace {
 // undefined, and so get the C1 control characters of the same code point.
 constexpr char16_t kUndefined = 0;
 constexpr std::array<char16_t, 32> kRange80To9F = {
-    u'\u20AC', kUndefined, u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', kUndefined, u'\u017D', kUndefined,
-    kUndefined, u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', kUndefined, u'\u017E', u'\u0178',
+    u'\u20AC',  kUndefined, u'\u201A', u'\u0192', u'\u201E', u'\u2026',  u'\u2020', u'\u2021',
+    u'\u02C6',  u'\u2030',  u'\u0160', u'\u2039', u'\u0152', kUndefined, u'\u017D', kUndefined,
+    kUndefined, u'\u2018',  u'\u2019', u'\u201C', u'\u201D', u'\u2022',  u'\u2013', u'\u2014',
+    u'\u02DC',  u'\u2122',  u'\u0161', u'\u203A', u'\u0153', kUndefined, u'\u017E', u'\u0178',
 };
 
 constexpr char16_t kPrivateUseBase = 0xF700;

@@ -18,7 +18,7 @@ namespace quillmark::platform {
 // character U+F700 plus the code. The characters stay pairwise different, so the
 // code of the character of a code is that code again.
 class CodePage {
-public:
+  public:
     // What a code page says of a code: its character, or nothing when the code is
     // undefined or a lead byte.
     using Decoder = std::function<std::optional<char16_t>(std::uint8_t code)>;
@@ -38,7 +38,7 @@ public:
     // The code of a character, when the code page has it.
     std::optional<std::uint8_t> codeOfChar(char16_t ch) const;
 
-private:
+  private:
     struct Entry {
         char16_t ch;
         std::uint8_t code;

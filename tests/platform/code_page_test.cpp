@@ -1,8 +1,7 @@
 #include "platform/code_page.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
@@ -41,10 +40,21 @@ TEST(CodePage, Windows1252TellingCharacters) {
     const CodePage page = CodePage::windows1252();
     EXPECT_EQ(page.number(), 1252U);
     // The five undefined codes 0x81, 0x8D, 0x8F, 0x90, 0x9D give the C1 controls.
-    expectChars(page, {{0x41, u'A'},      {0x7F, u'\u007F'}, {0x80, u'\u20AC'}, {0x81, u'\u0081'},
-                       {0x8D, u'\u008D'}, {0x8F, u'\u008F'}, {0x90, u'\u0090'}, {0x9D, u'\u009D'},
-                       {0x92, u'\u2019'}, {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xA6, u'\u00A6'},
-                       {0xB7, u'\u00B7'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'}});
+    expectChars(page, {{0x41, u'A'},
+                       {0x7F, u'\u007F'},
+                       {0x80, u'\u20AC'},
+                       {0x81, u'\u0081'},
+                       {0x8D, u'\u008D'},
+                       {0x8F, u'\u008F'},
+                       {0x90, u'\u0090'},
+                       {0x9D, u'\u009D'},
+                       {0x92, u'\u2019'},
+                       {0x9F, u'\u0178'},
+                       {0xA0, u'\u00A0'},
+                       {0xA6, u'\u00A6'},
+                       {0xB7, u'\u00B7'},
+                       {0xE9, u'\u00E9'},
+                       {0xFF, u'\u00FF'}});
     expectExactInverse(page);
 }
 

@@ -7,13 +7,12 @@
 //   windows_probe set UNITS...   puts the units (hex) on the clipboard, then NUL
 //   windows_probe repeat TEXT N  puts TEXT N times on the clipboard
 //   windows_probe formats        prints the formats on the clipboard (numbers)
-#include <windows.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -106,6 +105,7 @@ int main(int argc, char** argv) {
         CloseClipboard();
         return 0;
     }
-    std::fprintf(stderr, "usage: windows_probe get | length | set UNITS... | repeat TEXT N | formats\n");
+    std::fprintf(stderr,
+                 "usage: windows_probe get | length | set UNITS... | repeat TEXT N | formats\n");
     return 2;
 }

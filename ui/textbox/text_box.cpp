@@ -41,7 +41,7 @@ void announceTextChange(QObject* box, qsizetype pos, const QString& removed,
 
 TextBox::TextBox(QWidget* parent)
     : QWidget(parent), rows_(store_), undo_(std::make_unique<QUndoStack>()) {
-    installAccessibleFactory(); // before anything can ask for the box's interface
+    installAccessibleFactory();  // before anything can ask for the box's interface
     installExactClipboardText(); // before the box can copy, paste or drag
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);

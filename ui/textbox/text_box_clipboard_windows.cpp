@@ -60,7 +60,7 @@ QByteArray ansiOf(const QString& text) {
 }
 
 class ExactText final : public QNativeInterface::Private::QWindowsMime {
-public:
+  public:
     bool canConvertFromMime(const FORMATETC& format, const QMimeData* mime) const override {
         return isText(format.cfFormat) && (format.tymed & TYMED_HGLOBAL) && mime->hasText();
     }
@@ -123,7 +123,8 @@ public:
             text = QString(reinterpret_cast<const QChar*>(units), length);
         } else {
             const QByteArray bytes = bytesOf(data, CF_TEXT);
-            const int length = static_cast<int>(qstrnlen(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            const int length = static_cast<int>(
+                qstrnlen(bytes.constData(), static_cast<std::size_t>(bytes.size())));
             const int size = MultiByteToWideChar(CP_ACP, 0, bytes.constData(), length, nullptr, 0);
             text.resize(size);
             MultiByteToWideChar(CP_ACP, 0, bytes.constData(), length,
