@@ -16,6 +16,13 @@ QUILLMARK_QT_WINDOWS=$(tail -n 1 build-windows-qt.path)
 rm -f build-windows-qt.path
 export QUILLMARK_QT_WINDOWS
 
+# A build folder made with another Qt starts afresh: CMake keeps the toolchain
+# file of its first configuration.
+if [[ -f build/windows/CMakeCache.txt ]] &&
+    ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$QUILLMARK_QT_WINDOWS/lib/cmake/Qt6/qt.toolchain.cmake" \
+        build/windows/CMakeCache.txt; then
+    rm -rf build/windows
+fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 (cd build/windows && cpack -G "NSIS64;ZIP" >/dev/null)

@@ -27,6 +27,8 @@ ws_start() {
     # debugger's channel (a Wine process has no console of its own).
     export QT_FORCE_STDERR_LOGGING=1
     export QUILLMARK_WINE_SESSION=$ws_dir
+    # Qt's offscreen platform on Windows reads its fonts from one folder.
+    export QT_QPA_FONTDIR=Z:/usr/share/fonts/truetype/dejavu
 
     local locale started=$SECONDS
     mkdir -p "$ws_dir/locale"

@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
 # Runs one Windows test program under Wine: CTest's emulator for the Windows
-# build. A QtTest program under Wine writes nothing to a standard output that
-# is a pipe, so its log goes to a file that is printed afterwards.
+# build.
+# - Wine leaves the variables whose names start with QT_ out of a Windows
+#   program's environment, so the ones CTest sets (QT_QPA_PLATFORM,
+#   QT_SCALE_FACTOR) are set again inside, by cmd, before the program starts.
+# - A QtTest program under Wine writes nothing to a standard output that is a
+#   pipe, so its log goes to a file that is printed afterwards.
+# cmd gets one command line without quotes (Wine would pass quotes on as \"),
+# so paths, arguments and values must hold no blanks or cmd's & | < > ^.
 #   wine_test.sh PROGRAM.exe [ARGUMENT...]
 set -uo pipefail
 exe=$1
 shift
+arguments=("$@")
+log=
 if grep -q --binary-files=text 'Using QtTest library' "$exe"; then
     log=$(mktemp "${TMPDIR:-/tmp}/quillmark-qtest.XXXXXX")
-    wine "$exe" "$@" -o "$log,txt"
-    status=$?
+    arguments+=(-o "$(winepath -w "$log"),txt")
+fi
+
+command=""
+while IFS='=' read -r name value; do
+    command+="set $name=$value&& "
+done < <(env | grep -E '^QT_[A-Z0-9_]+=' || true)
+command+="$(winepath -w "$exe")"
+for argument in "${arguments[@]}"; do
+    command+=" $argument"
+done
+
+wine cmd /c "$command"
+status=$?
+if [[ -n $log ]]; then
     cat "$log"
     rm -f "$log"
-    exit "$status"
 fi
-exec wine "$exe" "$@"
+exit "$status"
