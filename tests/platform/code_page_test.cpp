@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,7 +16,7 @@ struct CodeAndChar {
     char16_t ch;
 };
 
-void expectChars(const CodePage& page, std::initializer_list<CodeAndChar> cases) {
+void expectChars(const CodePage& page, const std::vector<CodeAndChar>& cases) {
     for (const auto& c : cases) {
         EXPECT_EQ(static_cast<int>(page.charOfCode(c.code)), static_cast<int>(c.ch))
             << "code page " << page.number() << ", code " << int{c.code};
@@ -123,7 +124,7 @@ TEST(CodePage, SystemCodePage) {
 
     // Characters each code page is known by: its published table, and the rule
     // for what it leaves undefined or uses as lead bytes.
-    const std::map<unsigned, std::initializer_list<CodeAndChar>> known = {
+    const std::map<unsigned, std::vector<CodeAndChar>> known = {
         {1252, {{0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x9F, u'\u0178'}, {0xB7, u'\u00B7'}}},
         {1251, {{0x80, u'\u0402'}, {0x98, u'\u0098'}, {0xA8, u'\u0401'}, {0xB7, u'\u00B7'}}},
         {1253, {{0x80, u'\u20AC'}, {0xA2, u'\u0386'}, {0xAA, u'\u00AA'}, {0xB7, u'\u00B7'}}},
