@@ -38,7 +38,8 @@ ws_start() {
             { echo "wine_session: cannot make the locale $locale.UTF-8" >&2; return 1; }
     done
     export LOCPATH=$ws_dir/locale
-    export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+    # The shell itself cannot load these (it read LOCPATH at its start): quiet.
+    { export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8; } 2>/dev/null
 
     # The first start of a prefix takes a while: it builds the registry and the
     # Windows folder.
@@ -49,8 +50,11 @@ ws_start() {
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f \
         >/dev/null 2>&1
     wineserver --wait
-    # One server for the whole run, so that every test program starts quickly.
+    # One server for the whole run, so that every test program starts quickly;
+    # its services start now, with no pipe of a test as their output (they
+    # would hold it open, and CTest would wait for them).
     wineserver --persistent
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     echo "wine_session: Wine prefix ready in $((SECONDS - started)) s ($WINEPREFIX on $DISPLAY)" >&2
 }
 
