@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of quillmark.exe under Wine against a minimal Qt Widgets program
 # built with the same Qt: the time from starting the process until its main
-# window is mapped on the X server, by turns, in one Wine session, median of
-# RUNS (default 11) each. Run after scripts/build-windows.sh.
+# window is mapped and viewable on the X server (a few milliseconds before its
+# first paint), by turns, in one Wine session, median of RUNS (default 11)
+# each. Run after scripts/build-windows.sh.
 #   bench/windows/startup.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,7 +27,13 @@ start_once() {
     started=$(date +%s%N)
     wine "$1" >/dev/null 2>&1 </dev/null &
     pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null
+    # Polled every few milliseconds (xdotool's own --sync waits half a second
+    # between looks).
+    local i
+    for ((i = 0; i < 6000; i++)); do
+        xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1 && break
+        sleep 0.005
+    done
     echo $((($(date +%s%N) - started) / 1000000))
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
