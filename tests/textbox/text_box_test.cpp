@@ -418,29 +418,69 @@ void TextBoxTest::upDownKeepX() {
 }
 
 void TextBoxTest::pageKeys() {
+    // As QPlainTextEdit (side by side in text_box_vs_plain_test): the view
+    // moves by the rows it shows whole, the caret with it, keeping its row on
+    // screen and its x over a run of page keys; where the view cannot move,
+    // the caret goes to the first or last row, and there it stays.
     QString text;
     for (int i = 0; i < 60; ++i) {
         text += QStringLiteral("line %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
     }
+    text += QStringLiteral("last line");
     const auto box = shownBox(text);
     QVERIFY(box);
-    box->setCursorPosition(2);
-    const int rows = box->rowsInView();
+    const qsizetype rows = box->rowsInView();
     QVERIFY(rows > 3 && rows < 30);
-    // PgDn moves the view and the caret on by a page, with the caret's x.
+    const auto lineAt = [&](qsizetype pos) { return box->lineOf(pos); };
+    const auto column = [&] {
+        return box->cursorPosition() - box->rowStartOf(box->cursorPosition());
+    };
+
+    box->setCursorPosition(9 * 3 + 2); // the fourth row, third column
     play(box.get(), {"PgDown"});
-    const qsizetype line = box->text().left(box->cursorPosition()).count(u'\n');
-    QVERIFY2(line >= rows - 1 && line <= rows, qPrintable(QString::number(line)));
-    QCOMPARE(box->cursorPosition() - box->rowStartOf(box->cursorPosition()), 2);
-    QVERIFY(box->topRowStart() > 0);
+    QCOMPARE(lineAt(box->topRowStart()), rows);
+    QCOMPARE(lineAt(box->cursorPosition()), rows + 3);
+    QCOMPARE(column(), 2);
     QVERIFY(!box->hasSelection());
-    play(box.get(), {"Shift+PgUp"});
-    QCOMPARE(box->cursorPosition(), 2);
-    QCOMPARE(box->anchorPosition(), 9 * line + 2);
+    play(box.get(), {"Shift+PgDown"});
+    QCOMPARE(lineAt(box->topRowStart()), 2 * rows);
+    QCOMPARE(lineAt(box->cursorPosition()), 2 * rows + 3);
+    QCOMPARE(box->anchorPosition(), 9 * (rows + 3) + 2);
+    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty(),
+             !QGuiApplication::clipboard()->supportsSelection());
+    play(box.get(), {"PgUp", "PgUp"});
     QCOMPARE(box->topRowStart(), 0);
-    // At the last page, PgDn goes to the end.
-    play(box.get(), {"Ctrl+End", "PgUp", "PgDown", "PgDown"});
-    QCOMPARE(box->cursorPosition(), box->length());
+    QCOMPARE(box->cursorPosition(), 9 * 3 + 2);
+    // With the first row at the top: to the first row, at the caret's x;
+    // the next Page Down brings the caret back to its row on screen.
+    play(box.get(), {"PgUp"});
+    QCOMPARE(box->cursorPosition(), 2);
+    play(box.get(), {"PgUp"});
+    QCOMPARE(box->cursorPosition(), 2);
+    play(box.get(), {"PgDown"});
+    QCOMPARE(lineAt(box->cursorPosition()), rows + 3);
+    // A caret move of another kind starts a new run from the caret's row.
+    play(box.get(), {"Ctrl+Home", "Right", "PgDown"});
+    QCOMPARE(box->cursorPosition(), 9 * rows + 1);
+
+    // Near the end the view stops with the last row at its bottom, and the
+    // caret moves as far as the view did; then to the last row; there it stays.
+    const qsizetype lastTop = 61 - rows;
+    play(box.get(), {"Ctrl+Home", "Right", "Right", "Right", "Right"});
+    for (qsizetype top = rows; top < lastTop; top += rows) {
+        play(box.get(), {"PgDown"});
+        QCOMPARE(lineAt(box->topRowStart()), top);
+        QCOMPARE(lineAt(box->cursorPosition()), top);
+    }
+    play(box.get(), {"PgDown"});
+    QCOMPARE(lineAt(box->topRowStart()), lastTop);
+    QCOMPARE(lineAt(box->cursorPosition()), lastTop);
+    QCOMPARE(column(), 4);
+    play(box.get(), {"PgDown"});
+    QCOMPARE(box->cursorPosition(), box->lineStart(60) + 4);
+    play(box.get(), {"PgDown"});
+    QCOMPARE(box->cursorPosition(), box->lineStart(60) + 4);
+    QCOMPARE(lineAt(box->topRowStart()), lastTop);
 }
 
 // Clipboard ---------------------------------------------------------------

@@ -306,6 +306,101 @@ class TextBoxVsPlainTest : public QObject {
   private Q_SLOTS:
     void initTestCase() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
 
+    // Page Up and Page Down where the text is longer than the view, side by
+    // side. QPlainTextEdit (qplaintextedit.cpp, pageUpDown) scrolls Page Down
+    // to the first row it did not show whole and Page Up by as many rows; the
+    // caret goes with the view, keeping its place on screen and its x. With
+    // the last row in view Page Down takes the caret to the last row, with
+    // the first row at the top Page Up takes it to the first row; there it
+    // stays. The box does the same, and its view moves to the same rows.
+    // One difference is intended: QPlainTextEdit's top margin of 4 pixels
+    // scrolls away with the text, so a scrolled view of it may show one row
+    // more than the unscrolled one, and the caret's place, which it keeps as
+    // a pixel y over a run of page keys, may fall into the next row. So its
+    // view and caret may stand one row off the box's once the view has
+    // scrolled. The box keeps its margin, its rows in view and the caret's
+    // row on screen.
+    void pageKeys_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("startLine");
+        QTest::newRow("12 rows, caret on the 4th") << 200 << 3;
+        QTest::newRow("9 rows, caret on the first") << 150 << 0;
+        QTest::newRow("27 rows, caret on the 10th") << 420 << 9;
+    }
+
+    void pageKeys() {
+        QFETCH(int, height);
+        QFETCH(int, startLine);
+        QWidget window;
+        window.resize(2 * kBoxWidth + 20, height);
+        auto* box = new TextBox(&window);
+        box->setGeometry(0, 0, kBoxWidth, height);
+        auto* plain = new QPlainTextEdit(&window);
+        plain->setFrameShape(QFrame::NoFrame);
+        plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain->setGeometry(kBoxWidth + 20 + 1, 1, kBoxWidth - 2, height - 2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString text;
+        for (int i = 0; i < 60; ++i) {
+            text += QStringLiteral("line %1 %2\n").arg(i).arg(QString(i % 7, u'w'));
+        }
+        text.chop(1);
+        plain->setPlainText(text);
+        box->setText(breaksAsCrLf(text));
+        const int column = 4;
+        QTextCursor start = plain->textCursor();
+        start.setPosition(plain->document()->findBlockByNumber(startLine).position() + column);
+        plain->setTextCursor(start);
+        box->setCursorPosition(box->lineStart(startLine) + column);
+
+        const auto boxLine = [&](qsizetype pos) { return static_cast<int>(box->lineOf(pos)); };
+        struct Press {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Press presses[] = {
+            {Qt::Key_PageUp, {}},   {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, Qt::ShiftModifier},
+            {Qt::Key_PageUp, {}},   {Qt::Key_PageUp, {}},
+            {Qt::Key_PageUp, {}},   {Qt::Key_PageUp, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageUp, Qt::ShiftModifier},
+        };
+        int step = 0;
+        for (const Press& press : presses) {
+            QTest::keyClick(plain, press.key, press.modifiers);
+            QTest::keyClick(box, press.key, press.modifiers);
+            const QByteArray where = "press " + QByteArray::number(step++);
+            const int plainTop = plain->verticalScrollBar()->value();
+            const int boxTop = boxLine(box->topRowStart());
+            QVERIFY2(boxTop == plainTop ||
+                         (boxTop > 0 && plainTop > 0 && std::abs(boxTop - plainTop) == 1),
+                     (where + ": top " + QByteArray::number(boxLine(box->topRowStart())) +
+                      ", plain " + QByteArray::number(plainTop))
+                         .constData());
+            const QTextCursor cursor = plain->textCursor();
+            const int caretLine = boxLine(box->cursorPosition());
+            const int plainLine = cursor.blockNumber();
+            // Its row on screen, then.
+            QVERIFY2(std::abs((plainLine - plainTop) - (caretLine - boxTop)) <= 1,
+                     (where + ": caret line " + QByteArray::number(caretLine) + ", plain " +
+                      QByteArray::number(plainLine))
+                         .constData());
+            const bool atAnEnd = caretLine == 0 || caretLine == 59;
+            if (atAnEnd) {
+                QVERIFY2(plainLine == caretLine, where.constData());
+            }
+            // The x is kept (every line has a fifth character).
+            QCOMPARE(cursor.positionInBlock(), column);
+            QCOMPARE(box->cursorPosition() - box->lineStart(caretLine), column);
+            QCOMPARE(box->hasSelection(), cursor.hasSelection());
+        }
+    }
+
     void randomSequences_data() {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<QString>("start");

@@ -72,6 +72,7 @@ void TextBox::setText(QString text) {
     top_ = Row{};
     cursor_ = anchor_ = 0;
     preferredX_ = -1;
+    pageRow_ = -1;
     if (QAccessible::isActive()) {
         announceTextChange(this, 0, oldText, store_.text());
         if (oldCursor != oldAnchor) {
@@ -215,7 +216,8 @@ void TextBox::setSelection(qsizetype anchor, qsizetype position) {
     const qsizetype oldAnchor = anchor_;
     anchor_ = settle(anchor);
     cursor_ = settle(position);
-    preferredX_ = -1; // taken anew from here; Up and Down put theirs back
+    preferredX_ = -1; // taken anew from here; Up and Down put theirs back,
+    pageRow_ = -1;    // and page keys theirs
     announceSelection(oldCursor, oldAnchor);
 }
 

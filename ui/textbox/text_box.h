@@ -164,10 +164,13 @@ class TextBox : public QWidget {
 
     // Keys.
     bool handleShortcutOverride(QKeyEvent* event) const;
-    bool moveByKey(QKeyEvent* event);
-    bool editByKey(QKeyEvent* event);
+    void runCommand(int command, bool select); // a command of the key map
+    void moveByCommand(int command, bool select);
+    void backspace();
     void moveCaret(qsizetype position, bool keepAnchor);
     qsizetype verticalTarget(qsizetype from, qsizetype rows);
+    void takePreferredX();            // the caret's x, unless one is kept
+    qsizetype positionInRow(Row row); // where the kept x falls in `row`
     void pageMove(int direction, bool keepAnchor);
 
     // The view.
@@ -199,7 +202,8 @@ class TextBox : public QWidget {
     mutable Row top_; // the first row in view
     qsizetype cursor_ = 0;
     qsizetype anchor_ = 0;
-    qreal preferredX_ = -1; // kept over Up and Down
+    qreal preferredX_ = -1;  // kept over Up and Down
+    qsizetype pageRow_ = -1; // the caret's row on screen, kept over a run of page keys
     bool readOnly_ = false;
     bool editing_ = false; // inside an undo step: caret moves are announced after it
 
