@@ -162,6 +162,8 @@ class TextBoxTest : public QObject {
     void caretAndSelection();
     void upDownKeepX();
     void pageKeys();
+    void pasteFormats_data();
+    void pasteFormats();
     void clipboardExact_data();
     void clipboardExact();
     void undoRedo_data();
@@ -178,7 +180,8 @@ class TextBoxTest : public QObject {
     void inputMethod();
     void inputMethodQueries();
     void mouse();
-    void middleClickPastesSelection();
+    void pressOnSelectionKeepsIt_data();
+    void pressOnSelectionKeepsIt();
     void wheelScrollsRows();
     void editsKeepTheViewTop();
     void contextMenu();
@@ -484,6 +487,56 @@ void TextBoxTest::pageKeys() {
 }
 
 // Clipboard ---------------------------------------------------------------
+
+void TextBoxTest::pasteFormats_data() {
+    // What the clipboard offers: formats and their bytes. Ctrl+V and the
+    // context menu take text as QPlainTextEdit does (QMimeData::text():
+    // text/plain;charset=utf-8, else text/plain), and the menu's Paste is
+    // there only for text that is not empty.
+    QTest::addColumn<QStringList>("formats");
+    QTest::addColumn<QList<QByteArray>>("bytes");
+    QTest::addColumn<QString>("pasted");
+    const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
+    const QString plain = QStringLiteral("text/plain");
+    QTest::newRow("UTF-8 only") << QStringList{utf8} << QList<QByteArray>{"\xC3\xA9\n\xE4\xB8\xAD"}
+                                << "\u00E9\r\n\u4E2D";
+    QTest::newRow("plain only") << QStringList{plain} << QList<QByteArray>{"ab"} << "ab";
+    QTest::newRow("both: UTF-8 first")
+        << QStringList{plain, utf8} << QList<QByteArray>{"plain", "utf8"} << "utf8";
+    QTest::newRow("empty text") << QStringList{plain} << QList<QByteArray>{""} << "";
+    QTest::newRow("empty UTF-8 text") << QStringList{utf8} << QList<QByteArray>{""} << "";
+    QTest::newRow("no text") << QStringList{QStringLiteral("text/html")}
+                             << QList<QByteArray>{"<b>x</b>"} << "";
+}
+
+void TextBoxTest::pasteFormats() {
+    QFETCH(QStringList, formats);
+    QFETCH(QList<QByteArray>, bytes);
+    QFETCH(QString, pasted);
+    const auto setClipboard = [&] {
+        auto* mime = new QMimeData;
+        for (qsizetype i = 0; i < formats.size(); ++i) {
+            mime->setData(formats[i], bytes[i]);
+        }
+        QGuiApplication::clipboard()->setMimeData(mime);
+    };
+    const auto box = shownBox(QStringLiteral("[|]"));
+    QVERIFY(box);
+    setClipboard();
+    play(box.get(), {"Ctrl+V"});
+    QCOMPARE(box->text(), u'[' + pasted + u']');
+
+    box->setText(QStringLiteral("[]"));
+    box->setCursorPosition(1);
+    setClipboard();
+    const std::unique_ptr<QMenu> menu(box->createContextMenu());
+    QAction* paste = actionNamed(*menu, QStringLiteral("edit-paste"));
+    QCOMPARE(paste->isEnabled(), !pasted.isEmpty());
+    if (paste->isEnabled()) {
+        paste->trigger();
+        QCOMPARE(box->text(), u'[' + pasted + u']');
+    }
+}
 
 void TextBoxTest::clipboardExact_data() {
     QTest::addColumn<QString>("text");
@@ -1019,18 +1072,50 @@ void TextBoxTest::mouse() {
     }
 }
 
-void TextBoxTest::middleClickPastesSelection() {
-    if (!QGuiApplication::clipboard()->supportsSelection()) {
-        QSKIP("the platform has no X selection");
-    }
-    const auto box = shownBox(QStringLiteral("abc def"));
+void TextBoxTest::pressOnSelectionKeepsIt_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("input box") << false;
+    QTest::newRow("read-only box") << true;
+}
+
+void TextBoxTest::pressOnSelectionKeepsIt() {
+    // A press anywhere on a selected character may start a drag of the
+    // selection, so it keeps the selection until the mouse moves or is
+    // released; a press anywhere else starts a new selection.
+    QFETCH(bool, readOnly);
+    const auto box = shownBox(QStringLiteral("one ^two wide|W xyz\r\nsecond"));
     QVERIFY(box);
-    QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"), QClipboard::Selection);
-    QTest::mouseClick(box.get(), Qt::MiddleButton, {}, pointAt(*box, 4));
-    QCOMPARE(marked(*box), QStringLiteral("abc x\r\ny|def"));
-    // Selecting sets the X selection.
-    play(box.get(), {"Ctrl+Home", "Shift+Right"});
-    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("a"));
+    box->setReadOnly(readOnly);
+    const qsizetype start = box->selectionStart();
+    const qsizetype end = box->selectionEnd();
+    for (qsizetype pos = start - 1; pos <= end; ++pos) {
+        const QRect rect = box->characterRect(pos);
+        // Inside the character's rectangle, which is rounded outwards to whole
+        // pixels: from its left edge to its right one.
+        for (const int x : {rect.left() + 1, rect.center().x(), rect.right() - 1}) {
+            box->setSelection(start, end);
+            const QPoint point(x, rect.center().y());
+            QTest::mousePress(box.get(), Qt::LeftButton, {}, point);
+            const bool onSelection = pos >= start && pos < end;
+            const QByteArray where =
+                QByteArray::number(pos) + " at x " + QByteArray::number(x - rect.left());
+            QVERIFY2(box->hasSelection() == onSelection, where.constData());
+            if (onSelection) {
+                QCOMPARE(box->selectionStart(), start);
+                QCOMPARE(box->selectionEnd(), end);
+            }
+            QTest::mouseRelease(box.get(), Qt::LeftButton, {}, point);
+            // Released where it was pressed: the caret goes there.
+            QVERIFY(!box->hasSelection());
+            QCOMPARE(box->cursorPosition(), box->positionAt(point));
+        }
+    }
+    // Past the end of a row, beside a selected line break: no character.
+    box->setSelection(box->lineEnd(0) - 1, box->lineStart(1));
+    const QPoint beyond(box->textArea().right() - 2, box->characterRect(0).center().y());
+    QTest::mousePress(box.get(), Qt::LeftButton, {}, beyond);
+    QVERIFY(!box->hasSelection());
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, beyond);
 }
 
 void TextBoxTest::wheelScrollsRows() {

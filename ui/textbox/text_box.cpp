@@ -448,6 +448,23 @@ qsizetype TextBox::positionAt(QPoint point) const {
     return pos;
 }
 
+qsizetype TextBox::characterAt(QPoint point) const {
+    const QRect area = textArea();
+    const auto wanted =
+        static_cast<qsizetype>(std::floor((point.y() - area.top()) / rows_.rowHeight()));
+    Row row = top_;
+    if (wanted < 0 || rows_.move(row, wanted) < wanted) {
+        return -1;
+    }
+    const RowLayout::Shape shape = rows_.shape(row);
+    const qsizetype pos =
+        shape.base + shape.line.xToCursor(point.x() - area.left(), QTextLine::CursorOnCharacter);
+    if (pos < rows_.rowStart(row) || pos >= rows_.rowEnd(row)) {
+        return -1;
+    }
+    return characterRect(pos).contains(point) ? pos : -1;
+}
+
 // The view.
 
 void TextBox::clampTop() {
@@ -603,10 +620,15 @@ void TextBox::setPrimarySelection() {
 }
 
 void TextBox::insertFromMimeData(const QMimeData* mime, qsizetype at) {
-    if (readOnly_ || !mime || !mime->hasText()) {
+    if (readOnly_ || !mime) {
         return;
     }
+    // As QPlainTextEdit takes it: text/plain;charset=utf-8 or text/plain,
+    // whether or not hasText() finds the latter.
     const QString text = mime->text();
+    if (text.isNull()) {
+        return;
+    }
     if (at >= 0) {
         setSelection(at, at);
     }

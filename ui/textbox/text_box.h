@@ -80,6 +80,8 @@ class TextBox : public QWidget {
     QRect cursorRect() const;
     QRect characterRect(qsizetype pos) const;
     qsizetype positionAt(QPoint point) const;
+    // The character under the point (where it starts), or -1 off the text.
+    qsizetype characterAt(QPoint point) const;
     // The rectangle inside the border and margins where the text is laid out.
     QRect textArea() const;
 

@@ -54,8 +54,10 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
         }
         wordAnchorStart_ = wordAnchorEnd_ = -1;
         preferredX_ = -1;
+        // A press on a selected character may start dragging the selection.
+        const qsizetype hit = characterAt(point);
         if (hasSelection() && !(event->modifiers() & Qt::ShiftModifier) &&
-            pos >= selectionStart() && pos < selectionEnd() && characterRect(pos).contains(point)) {
+            hit >= selectionStart() && hit < selectionEnd()) {
             mightStartDrag_ = true;
             pressPoint_ = point;
             return;
@@ -223,8 +225,10 @@ QMenu* TextBox::createContextMenu() {
         QObject::connect(action, &QAction::triggered, menu, slot);
         return action;
     };
-    const bool canPaste = QGuiApplication::clipboard()->mimeData() &&
-                          QGuiApplication::clipboard()->mimeData()->hasText();
+    // As in Qt's text boxes, Paste is there for text that is not empty; text
+    // in UTF-8 only (text/plain;charset=utf-8) counts too, as Ctrl+V pastes it.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = clipboard && !clipboard->text().isEmpty();
     if (!readOnly_) {
         add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), [this] {
             undo();
