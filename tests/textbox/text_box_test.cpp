@@ -599,6 +599,12 @@ void TextBoxTest::undoRedo_data() {
         << "abcd|" << none << QStringList{"Backspace", "Backspace", "Ctrl+Z"} << "abcd|";
     QTest::newRow("Deletes are one step")
         << "|abcd" << none << QStringList{"Del", "Del", "Ctrl+Z"} << "ab|cd";
+    QTest::newRow("Deletes apart are separate steps")
+        << "ab|cd" << none << QStringList{"Del", "Left", "Del", "Ctrl+Z"} << "ab|d";
+    QTest::newRow("Backspaces apart are separate steps")
+        << "abcd|" << none << QStringList{"Backspace", "Left", "Backspace", "Ctrl+Z"} << "ab|c";
+    QTest::newRow("Deletes on after a caret move back to the same place")
+        << "ab|cd" << none << QStringList{"Del", "Left", "Right", "Del", "Ctrl+Z"} << "abcd|";
     QTest::newRow("typing after Backspace is a new step")
         << "abc|" << none << QStringList{"Backspace", "\"d", "Ctrl+Z"} << "ab|";
     QTest::newRow("typing over a selection goes on with typing")
@@ -910,26 +916,38 @@ void TextBoxTest::longLineRows() {
 void TextBoxTest::longLineEditsRewrap_data() {
     QTest::addColumn<double>("where"); // a fraction of the line
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("typing at the start") << 0.0 << QStringList{"\"inserted words "};
-    QTest::newRow("typing in the middle") << 0.5 << QStringList{"\"mmmmmmmmmmmmmm"};
-    QTest::newRow("typing at the end") << 1.0 << QStringList{"\" and more at the end"};
-    QTest::newRow("a space in the middle") << 0.5 << QStringList{"\" "};
-    QTest::newRow("Backspaces in the middle")
-        << 0.5 << QStringList{"Backspace", "Backspace", "Backspace", "Backspace"};
-    QTest::newRow("a word deleted at the start") << 0.0 << QStringList{"Ctrl+Del"};
-    QTest::newRow("a selection deleted across rows")
-        << 0.3 << QStringList{"Shift+Down", "Shift+Down", "Del"};
-    QTest::newRow("a line break in the middle") << 0.5 << QStringList{"Return"};
-    QTest::newRow("paste at the end") << 1.0 << QStringList{"Ctrl+V"};
+    QTest::addColumn<bool>("allRowsFirst"); // whether all rows were found before the edit
+    const struct {
+        const char* name;
+        double where;
+        QStringList keys;
+    } edits[] = {
+        {"typing at the start", 0.0, {"\"inserted words "}},
+        {"typing in the middle", 0.5, {"\"mmmmmmmmmmmmmm"}},
+        {"typing at the end", 1.0, {"\" and more at the end"}},
+        {"a space in the middle", 0.5, {"\" "}},
+        {"Backspaces in the middle", 0.5, {"Backspace", "Backspace", "Backspace", "Backspace"}},
+        {"a word deleted at the start", 0.0, {"Ctrl+Del"}},
+        {"a selection deleted across rows", 0.3, {"Shift+Down", "Shift+Down", "Del"}},
+        {"a line break in the middle", 0.5, {"Return"}},
+        {"paste at the end", 1.0, {"Ctrl+V"}},
+    };
+    for (const auto& edit : edits) {
+        QTest::addRow("%s", edit.name) << edit.where << edit.keys << true;
+        QTest::addRow("%s, rows not all found", edit.name) << edit.where << edit.keys << false;
+    }
 }
 
 void TextBoxTest::longLineEditsRewrap() {
     QFETCH(double, where);
     QFETCH(QStringList, keys);
+    QFETCH(bool, allRowsFirst);
     const auto box = shownBox();
     QVERIFY(box);
     box->setText(longLine(5000));
-    QVERIFY(!checkedRows(*box).isEmpty()); // all rows found before the edit
+    if (allRowsFirst) {
+        QVERIFY(!checkedRows(*box).isEmpty());
+    }
     const auto at = static_cast<qsizetype>(where * static_cast<double>(box->length()));
     box->setCursorPosition(box->previousCaretStop(box->nextCaretStop(at)));
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted text, mmmmmmmmmmmmmmmmmmmm"));

@@ -123,8 +123,8 @@ class TextBoxXTest : public QObject {
         QTest::addColumn<QString>("pasted");
         QTest::newRow("UTF-8 only") << QByteArray("text/plain;charset=utf-8")
                                     << QByteArray("\xC3\xA9\n\xE4\xB8\xAD") << "\u00E9\r\n\u4E2D";
-        QTest::newRow("UTF8_STRING") << QByteArray("UTF8_STRING") << QByteArray("\xC3\xA9")
-                                     << "\u00E9";
+        QTest::newRow("UTF8_STRING")
+            << QByteArray("UTF8_STRING") << QByteArray("\xC3\xA9") << "\u00E9";
         QTest::newRow("empty UTF-8 text")
             << QByteArray("text/plain;charset=utf-8") << QByteArray() << QString();
     }
@@ -134,8 +134,8 @@ class TextBoxXTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, pasted);
         const XclipOwner owner("clipboard", target.constData(), bytes);
-        const QString format = target == "UTF8_STRING" ? QStringLiteral("text/plain")
-                                                       : QString::fromLatin1(target);
+        const QString format =
+            target == "UTF8_STRING" ? QStringLiteral("text/plain") : QString::fromLatin1(target);
         QVERIFY(owner.offers(QClipboard::Clipboard, format));
         const auto box = shownBox(QStringLiteral("[]"));
         QVERIFY(box);
