@@ -160,6 +160,7 @@ class TextBoxTest : public QObject {
     void editingKeys();
     void caretAndSelection_data();
     void caretAndSelection();
+    void caretNeverInsideALineBreak();
     void upDownKeepX();
     void pageKeys();
     void pasteFormats_data();
@@ -175,6 +176,8 @@ class TextBoxTest : public QObject {
     void wrapMatchesTextLayout();
     void kernedLineKeepsItsRows();
     void longLineRows();
+    void longLineRowsShowTheirOwnText();
+    void layoutPathsMeet();
     void longLineEditsRewrap_data();
     void longLineEditsRewrap();
     void inputMethod();
@@ -379,6 +382,33 @@ void TextBoxTest::caretAndSelection() {
     QVERIFY(box);
     play(box.get(), keys);
     QCOMPARE(marked(*box), expected);
+}
+
+void TextBoxTest::caretNeverInsideALineBreak() {
+    // Input methods and assistive technology may ask for any position; one
+    // between the CR and the LF of a line break goes before the break, so
+    // that typing never splits it.
+    const QString text = QStringLiteral("a\r\nb\n\rc\r\r\nd");
+    const auto box = shownBox(text);
+    QVERIFY(box);
+    const QList<qsizetype> inside{2, 9};
+    for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+        box->setSelection(pos, pos);
+        QCOMPARE(box->cursorPosition(), inside.contains(pos) ? pos - 1 : pos);
+        box->setSelection(pos, 0);
+        QCOMPARE(box->anchorPosition(), inside.contains(pos) ? pos - 1 : pos);
+    }
+    box->setCursorPosition(2);
+    play(box.get(), {"\"x"});
+    QCOMPARE(box->text(), QStringLiteral("ax\r\nb\n\rc\r\r\nd"));
+    // A selection set by the input method, counted from the line's start:
+    // between the CR and the LF before "d".
+    box->setCursorPosition(box->length());
+    QInputMethodEvent select(QString(), {{QInputMethodEvent::Selection, -1, 0, {}}});
+    QApplication::sendEvent(box.get(), &select);
+    QCOMPARE(box->cursorPosition(), 9);
+    play(box.get(), {"\"y"});
+    QCOMPARE(box->text(), QStringLiteral("ax\r\nb\n\rc\ry\r\nd"));
 }
 
 void TextBoxTest::upDownKeepX() {
@@ -911,6 +941,106 @@ void TextBoxTest::longLineRows() {
     for (qsizetype i = rows.size() - 1; i >= 0; i -= 7) {
         QCOMPARE(box->rowStartOf(rows[i]), rows[i]);
     }
+}
+
+void TextBoxTest::longLineRowsShowTheirOwnText() {
+    // Each row of a long line is shaped on its own and kept for a while: a
+    // row must measure (and show) its own text, not another row's.
+    const auto box = shownBox();
+    QVERIFY(box);
+    QString text;
+    for (int i = 0; text.size() < 3000; ++i) {
+        text += i % 3 == 0   ? QStringLiteral("iiii ")
+                : i % 3 == 1 ? QStringLiteral("WWW ")
+                             : QStringLiteral("mi ");
+    }
+    box->setText(text);
+    (void)box->grab(); // paints, and so shapes, every row in view
+    const QList<qsizetype> rows = rowStarts(*box);
+    QVERIFY(rows.size() > box->rowsInView());
+    for (qsizetype i = 0; i < box->rowsInView(); ++i) {
+        const qsizetype start = rows[i];
+        const qsizetype end = box->rowEndOf(start);
+        QTextLayout own(text.mid(start, end - start), box->font());
+        own.beginLayout();
+        QTextLine line = own.createLine();
+        line.setLineWidth(10000);
+        own.endLayout();
+        for (qsizetype pos = start; pos < end; pos += 3) {
+            const int x =
+                box->textArea().left() +
+                static_cast<int>(std::floor(line.cursorToX(static_cast<int>(pos - start))));
+            QVERIFY2(std::abs(box->characterRect(pos).left() - x) <= 1,
+                     qPrintable(QStringLiteral("row %1, position %2").arg(i).arg(pos)));
+        }
+    }
+}
+
+void TextBoxTest::layoutPathsMeet() {
+    // A line of up to 1024 units is laid out whole by QTextLayout, a longer
+    // one by the kept advances of its characters: at the boundary the rows
+    // are those of QTextLayout on the one side and whole on the other, and
+    // edits across it leave the rows a fresh box finds.
+    QString words;
+    for (int i = 0; words.size() < 1100; ++i) {
+        words += QStringLiteral("word%1 ").arg(i % 97);
+    }
+    // Tall enough to show every row, so that nothing scrolls.
+    const QSize tall(kWidth, 1000);
+    const auto box = shownBox();
+    QVERIFY(box);
+    box->resize(tall);
+    const auto textLayoutRows = [&](const QString& text) {
+        QList<qsizetype> starts;
+        QTextLayout layout(text, box->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(box->textArea().width());
+            starts.append(line.textStart());
+        }
+        layout.endLayout();
+        return starts;
+    };
+    for (const qsizetype units : {1023, 1024, 1025, 1026}) {
+        const QString text = words.left(units);
+        box->setText(text);
+        const QList<qsizetype> rows = checkedRows(*box);
+        QVERIFY2(!rows.isEmpty(), qPrintable(QString::number(units)));
+        if (units <= 1024) {
+            QCOMPARE(rows, textLayoutRows(text));
+        }
+    }
+    // Across it and back, by typing and Backspace in the middle of the line.
+    box->setText(words.left(1024));
+    QVERIFY(!checkedRows(*box).isEmpty());
+    box->setCursorPosition(500);
+    const auto sameAsFresh = [&] {
+        // The same rows, and every character where a fresh box puts it.
+        const auto fresh = shownBox();
+        fresh->resize(tall);
+        fresh->setText(box->text());
+        if (box->topRowStart() != 0) {
+            return false;
+        }
+        for (qsizetype pos = 0; pos < box->length(); pos += 7) {
+            if (box->characterRect(pos) != fresh->characterRect(pos)) {
+                return false;
+            }
+        }
+        return rowStarts(*box) == rowStarts(*fresh) && !checkedRows(*box).isEmpty();
+    };
+    play(box.get(), {"\"W"});
+    QCOMPARE(box->length(), 1025);
+    QVERIFY(sameAsFresh());
+    play(box.get(), {"Backspace"});
+    QCOMPARE(box->length(), 1024);
+    QVERIFY(sameAsFresh());
+    QCOMPARE(rowStarts(*box), textLayoutRows(box->text()));
+    play(box.get(), {"\"WW", "Backspace", "Backspace"});
+    QVERIFY(sameAsFresh());
 }
 
 void TextBoxTest::longLineEditsRewrap_data() {
