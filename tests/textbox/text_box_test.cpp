@@ -183,6 +183,8 @@ class TextBoxTest : public QObject {
     void inputMethod();
     void inputMethodQueries();
     void mouse();
+    void wordDrag_data();
+    void wordDrag();
     void pressOnSelectionKeepsIt_data();
     void pressOnSelectionKeepsIt();
     void wheelScrollsRows();
@@ -1218,6 +1220,39 @@ void TextBoxTest::mouse() {
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
         QTest::mouseClick(box.get(), Qt::LeftButton, {}, pointAt(*box, 0));
     }
+}
+
+void TextBoxTest::wordDrag_data() {
+    // After a double click the drag selects whole words, as in
+    // QPlainTextEdit: back from the word first selected to the start of the
+    // word under the mouse, or on to its end; the word first selected stays.
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QString>("expected");
+    const QString text = QStringLiteral("one two three four.five");
+    QTest::newRow("back into a word") << qsizetype(5) << "one |two three^ four.five";
+    QTest::newRow("back to the first word") << qsizetype(1) << "|one two three^ four.five";
+    QTest::newRow("back to a word's start") << qsizetype(4) << "one |two three^ four.five";
+    QTest::newRow("on into a word") << qsizetype(16) << "one two ^three four|.five";
+    QTest::newRow("on past punctuation") << qsizetype(21) << "one two ^three four.five|";
+    QTest::newRow("within the word") << qsizetype(11) << "one two ^three| four.five";
+}
+
+void TextBoxTest::wordDrag() {
+    QFETCH(qsizetype, to);
+    QFETCH(QString, expected);
+    const auto box = shownBox(QStringLiteral("one two three four.five"));
+    QVERIFY(box);
+    const QPoint at = pointAt(*box, 10);
+    QTest::mousePress(box.get(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(box.get(), Qt::LeftButton, {}, at);
+    QCOMPARE(box->selectedText(), QStringLiteral("three"));
+    // Into the middle of the character at `to`, on the side away from the word.
+    const QRect rect = box->characterRect(to);
+    const QPoint point(to < 8 ? rect.left() + 1 : rect.right() - 1, rect.center().y());
+    QTest::mouseMove(box.get(), point);
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, point);
+    QCOMPARE(marked(*box), expected);
 }
 
 void TextBoxTest::pressOnSelectionKeepsIt_data() {
