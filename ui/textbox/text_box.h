@@ -196,6 +196,9 @@ class TextBox : public QWidget {
     void insertFromMimeData(const QMimeData* data, qsizetype at);
     QMimeData* selectionMimeData() const;
     void selectWordAt(qsizetype pos, bool extend);
+    // The part of the line around `pos` that the rules of characters and
+    // words look at (text_rules.h), and where it starts.
+    QStringView lineAround(qsizetype pos, qsizetype& base) const;
     void announceSelection(qsizetype oldCursor, qsizetype oldAnchor);
     qsizetype surroundingStart() const; // where the text an input method is told of starts
 

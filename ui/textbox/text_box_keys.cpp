@@ -4,6 +4,7 @@
 // text boxes do them.
 #include "ui/textbox/edit_command.h"
 #include "ui/textbox/text_box.h"
+#include "ui/textbox/text_rules.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -311,7 +312,7 @@ void TextBox::moveByCommand(int which, bool select) {
         // A row that wraps after a space ends before it.
         const qsizetype line = store_.lineOf(cursor_);
         if (target < store_.lineEnd(line) && target > rowStartOf(cursor_) &&
-            store_.at(target - 1).isSpace()) {
+            rules::isSpace(store_.at(target - 1))) {
             --target;
         }
         break;
