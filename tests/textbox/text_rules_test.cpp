@@ -122,16 +122,26 @@ class TextRulesTest : public QObject {
     void wordStops_data() {
         QTest::addColumn<QString>("next");     // from the first mark, Ctrl+Right to the second
         QTest::addColumn<QString>("previous"); // from the second mark, Ctrl+Left to the first
-        QTest::newRow("a word and its spaces") << "|one |two" << "|one |two";
-        QTest::newRow("spaces after a word") << "one|   |two" << "|one   |two";
-        QTest::newRow("stops at punctuation") << "|one|.two" << "one.|two|";
-        QTest::newRow("over a run of punctuation") << "one|..|two" << "one|..|two";
-        QTest::newRow("punctuation then spaces") << "a|.,  |b" << "a|.,  |b";
-        QTest::newRow("to the end") << "one t|wo|" << "one |two|";
-        QTest::newRow("no-break space is a space") << "|a\u00A0|b" << "|a\u00A0|b";
-        QTest::newRow("letters of any script") << "|\u00E9t\u00E9 |x" << "|\u4E2D\u6587|";
-        QTest::newRow("underscore and digits are letters") << "|a_1 |b" << "|a_1|";
-        QTest::newRow("at the start") << "|ab|" << "||ab";
+        QTest::newRow("a word and its spaces") << "|one |two"
+                                               << "|one |two";
+        QTest::newRow("spaces after a word") << "one|   |two"
+                                             << "|one   |two";
+        QTest::newRow("stops at punctuation") << "|one|.two"
+                                              << "one.|two|";
+        QTest::newRow("over a run of punctuation") << "one|..|two"
+                                                   << "one|..|two";
+        QTest::newRow("punctuation then spaces") << "a|.,  |b"
+                                                 << "a|.,  |b";
+        QTest::newRow("to the end") << "one t|wo|"
+                                    << "one |two|";
+        QTest::newRow("no-break space is a space") << "|a\u00A0|b"
+                                                   << "|a\u00A0|b";
+        QTest::newRow("letters of any script") << "|\u00E9t\u00E9 |x"
+                                               << "|\u4E2D\u6587|";
+        QTest::newRow("underscore and digits are letters") << "|a_1 |b"
+                                                           << "|a_1|";
+        QTest::newRow("at the start") << "|ab|"
+                                      << "||ab";
     }
     void wordStops() {
         QFETCH(QString, next);

@@ -5,7 +5,7 @@
 # installed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source-path=SCRIPTDIR/..
+# shellcheck source=tests/e2e/x_session.sh
 source "$here/e2e/x_session.sh"
 
 xs_require "X selection test" xclip xdpyinfo

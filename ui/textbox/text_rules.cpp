@@ -140,8 +140,8 @@ qsizetype previousWordStop(QStringView line, qsizetype rel) {
 Span wordAt(QStringView line, qsizetype rel) {
     const qsizetype size = line.size();
     Span word{rel, rel};
-    const bool afterWord =
-        rel == size && rel > 0 && !isSelectionSpace(line[rel - 1]) && !isWordSeparator(line[rel - 1]);
+    const bool afterWord = rel == size && rel > 0 && !isSelectionSpace(line[rel - 1]) &&
+                           !isWordSeparator(line[rel - 1]);
     if (rel > 0 && (rel < size || afterWord)) {
         word.start = previousWordStop(line, rel < size ? rel + 1 : rel);
     }
