@@ -241,11 +241,10 @@ class Session {
         switch (op) {
         case 0:
         case 1: { // typing
-            static const char16_t* const kTyped[] = {u"a", u"b", u"x", u" ", u" ", u".",
-                                                     u"-", u"\u00A0", u"\u00E9", u"\u0301",
-                                                     u"\U0001F600", u"\u4E2D", u"\t"};
-            const QString typed =
-                QString::fromUtf16(kTyped[in.byte() % std::size(kTyped)]);
+            static const char16_t* const kTyped[] = {
+                u"a",      u"b",      u"x",      u" ",          u" ",      u".", u"-",
+                u"\u00A0", u"\u00E9", u"\u0301", u"\U0001F600", u"\u4E2D", u"\t"};
+            const QString typed = QString::fromUtf16(kTyped[in.byte() % std::size(kTyped)]);
             if (typed != u"\t") {
                 if (from < to) {
                     model_.edit(from, to - from, typed, Model::kInsert);
@@ -287,8 +286,8 @@ class Session {
         }
         case 7:
         case 8: { // caret moves, with Shift or without
-            static const Qt::Key kKeys[] = {Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,
-                                            Qt::Key_Down,   Qt::Key_Home,   Qt::Key_End,
+            static const Qt::Key kKeys[] = {Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Up,
+                                            Qt::Key_Down,   Qt::Key_Home,    Qt::Key_End,
                                             Qt::Key_PageUp, Qt::Key_PageDown};
             const std::uint8_t which = in.byte();
             Qt::KeyboardModifiers modifiers;
@@ -536,8 +535,8 @@ class Session {
             return pos - lineBreak;
         }
         const qsizetype start = lineStartOf(text, pos);
-        return start + rules::previousWordStop(QStringView(text).sliced(start, pos - start),
-                                               pos - start);
+        return start +
+               rules::previousWordStop(QStringView(text).sliced(start, pos - start), pos - start);
     }
 
     void editDone(const char* what) {

@@ -5,8 +5,6 @@
 
 #include <QBasicTimer>
 #include <QInputMethodEvent>
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
