@@ -30,12 +30,15 @@ build=build/fuzz
 #   rules of undo steps, the line breaks and pairs a caret must not split and
 #   the rows kept through edits are all a few operations away.
 declare -A max_len=([decoder]=1024 [recorder]=128 [textbox]=512)
-# Options of a target's own. The text box's: no leak check after each input,
-# where Qt's caches (fonts, glyphs) grow the heap and LeakSanitizer would scan
-# it every time, about a sixth of the inputs a second; AddressSanitizer and
-# UndefinedBehaviorSanitizer still check every access, and the replay of the
-# corpus under the asan preset checks for leaks at its end.
-declare -A options=([decoder]="" [recorder]="" [textbox]=-detect_leaks=0)
+# Options of a target's own, apart by spaces. The text box's: no leak check
+# after each input, where Qt's caches (fonts, glyphs) grow the heap and
+# LeakSanitizer would scan it every time, which cut the run to a sixth of the
+# inputs a second (AddressSanitizer and UndefinedBehaviorSanitizer still check
+# every access, and the replay of the corpus under the asan preset checks for
+# leaks at its end); and inputs of any length up to the longest from the
+# start, as sequences of some hundred operations reach more states of the box
+# than many short ones (docs/performance.md).
+declare -A options=([decoder]="" [recorder]="" [textbox]="-detect_leaks=0 -len_control=0")
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(($(nproc) < 8 ? $(nproc) : 8))" >/dev/null
@@ -47,9 +50,10 @@ for name in "${targets[@]}"; do
     work=$build/corpus-work/$name
     mkdir -p "$work"
     cp fuzz/corpus/"$name"/* "$work"/
+    read -ra extra <<<"${options[$name]}"
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
         "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="${max_len[$name]}" \
-        -print_final_stats=1 ${options[$name]:+"${options[$name]}"} \
+        -print_final_stats=1 "${extra[@]}" \
         -artifact_prefix="$build/findings/$name-" "$work" >"$build/run-$name.log" 2>&1 &
     pids+=($!)
 done
