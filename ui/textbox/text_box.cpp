@@ -391,15 +391,23 @@ qsizetype TextBox::rowEndOf(qsizetype pos) const {
     return rows_.rowEnd(rows_.rowOf(pos));
 }
 
-qreal TextBox::rowY(Row row) const {
+qreal TextBox::rowY(Row row, const PreeditLayout* preedit) const {
     if (row < top_) {
         return std::nan("");
+    }
+    // Rows after the pre-edit's piece of text move down by the rows it adds.
+    qreal extra = 0;
+    if (preedit) {
+        const Row first = preedit->place().first;
+        if (row.line > first.line || (!preedit->place().wholeLine && row > first)) {
+            extra = static_cast<qreal>(preedit->extraRows()) * rows_.rowHeight();
+        }
     }
     Row probe = top_;
     const qsizetype limit = rowsFitting() + 1;
     for (qsizetype i = 0; i <= limit; ++i) {
         if (probe == row) {
-            return textArea().top() + static_cast<qreal>(i) * rows_.rowHeight();
+            return textArea().top() + static_cast<qreal>(i) * rows_.rowHeight() + extra;
         }
         if (rows_.move(probe, 1) == 0) {
             break;
@@ -411,7 +419,23 @@ qreal TextBox::rowY(Row row) const {
 QRect TextBox::characterRect(qsizetype pos) const {
     pos = std::clamp<qsizetype>(pos, 0, length());
     const Row row = rows_.rowOf(pos);
-    const qreal y = rowY(row);
+    const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
+    if (preedit) {
+        const PreeditPlace& place = preedit->place();
+        if (pos >= place.base && (pos < place.end || place.end == store_.lineEnd(row.line))) {
+            // Within the text the pre-edit is drawn in: where it stands now.
+            const QPointF origin = preeditOrigin(*preedit);
+            if (std::isnan(origin.y())) {
+                return {};
+            }
+            const qsizetype next = pos < place.end ? nextCaretStop(pos) : pos;
+            return preedit
+                ->characterRect(preedit->toLayout(pos - place.base, true),
+                                preedit->toLayout(next - place.base, true), origin)
+                .toAlignedRect();
+        }
+    }
+    const qreal y = rowY(row, preedit.get());
     if (std::isnan(y)) {
         return {};
     }
@@ -426,6 +450,14 @@ QRect TextBox::characterRect(qsizetype pos) const {
 }
 
 QRect TextBox::cursorRect() const {
+    if (const std::unique_ptr<PreeditLayout> preedit = preeditLayout()) {
+        // The input method's caret inside its pre-edit.
+        const QPointF origin = preeditOrigin(*preedit);
+        if (std::isnan(origin.y())) {
+            return {};
+        }
+        return preedit->caretRect(preedit->caret(), origin).toAlignedRect();
+    }
     QRect rect = characterRect(cursor_);
     if (rect.isNull()) {
         return {};
@@ -615,18 +647,22 @@ void TextBox::paintEvent(QPaintEvent* event) {
     };
 
     const Row caretRow = rows_.rowOf(cursor_);
+    const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
     qreal y = area.top();
     Row row = top_;
     while (y < clip.bottom() + 1) {
         const RowLayout::Shape shape = rows_.shape(row);
         const qsizetype lineEnd = store_.lineEnd(row.line);
         const qsizetype lineLimit = store_.lineLimit(row.line);
-        const bool withPreedit = !preedit_.isEmpty() && row.line == caretRow.line;
+        // The caret's line (or row of a long line) is drawn with the pre-edit
+        // in it, over as many rows as the two take.
+        const bool withPreedit = preedit && row.line == preedit->place().first.line &&
+                                 (shape.wholeLine || row == preedit->place().first);
         if (shape.wholeLine) {
             const QPointF origin(area.left(), y - static_cast<qreal>(row.row) * rowHeight);
             if (withPreedit) {
-                drawWithPreedit(painter, store_.lineText(row.line), cursor_ - shape.base, true,
-                                origin, clip, drawCaret);
+                preedit->draw(painter, origin, selectionIn(shape.base, lineEnd, lineLimit), clip,
+                              drawCaret);
             } else {
                 shape.layout->draw(&painter, origin, selectionIn(shape.base, lineEnd, lineLimit),
                                    clip);
@@ -635,8 +671,9 @@ void TextBox::paintEvent(QPaintEvent* event) {
                                              static_cast<int>(cursor_ - shape.base), 1);
                 }
             }
-            const qsizetype rows = rows_.rowCount(row.line) - row.row;
-            y += static_cast<qreal>(rows) * rowHeight;
+            const qsizetype rows =
+                (withPreedit ? preedit->rows() : rows_.rowCount(row.line)) - row.row;
+            y += static_cast<qreal>(std::max<qsizetype>(rows, 1)) * rowHeight;
             if (row.line + 1 >= store_.lineCount()) {
                 break;
             }
@@ -645,19 +682,18 @@ void TextBox::paintEvent(QPaintEvent* event) {
         }
         const QPointF origin(area.left(), y);
         const qsizetype rowEnd = rows_.rowEnd(row);
-        if (withPreedit && row == caretRow) {
-            drawWithPreedit(painter, store_.view(shape.base, rowEnd), cursor_ - shape.base, false,
-                            origin, clip, drawCaret);
+        const bool lastRow = rowEnd == lineEnd;
+        const auto selection = selectionIn(shape.base, rowEnd, lastRow ? lineLimit : rowEnd);
+        if (withPreedit) {
+            preedit->draw(painter, origin, selection, clip, drawCaret);
         } else {
-            const bool lastRow = rowEnd == lineEnd;
-            shape.layout->draw(&painter, origin,
-                               selectionIn(shape.base, rowEnd, lastRow ? lineLimit : rowEnd), clip);
+            shape.layout->draw(&painter, origin, selection, clip);
             if (drawCaret && row == caretRow) {
                 shape.layout->drawCursor(&painter, origin, static_cast<int>(cursor_ - shape.base),
                                          1);
             }
         }
-        y += rowHeight;
+        y += static_cast<qreal>(withPreedit ? preedit->rows() : 1) * rowHeight;
         if (rows_.move(row, 1) == 0) {
             break;
         }
@@ -665,37 +701,6 @@ void TextBox::paintEvent(QPaintEvent* event) {
     if (dropCaret_ >= 0) {
         const QRect at = characterRect(dropCaret_);
         painter.fillRect(QRect(at.left(), at.top(), 1, at.height()), colours.color(QPalette::Text));
-    }
-}
-
-void TextBox::drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
-                              QPointF origin, const QRect& clip, bool drawCaret) const {
-    // The text of a line (or of a row of a long line) with the input method's
-    // pre-edit text at the caret, underlined, laid out as the box lays out text.
-    QTextLayout layout(text.toString(), font());
-    QTextOption option;
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    const int at = static_cast<int>(caret);
-    layout.setPreeditArea(at, preedit_);
-    QTextCharFormat underlined;
-    underlined.setFontUnderline(true);
-    layout.setFormats(
-        {QTextLayout::FormatRange{at, static_cast<int>(preedit_.size()), underlined}});
-    layout.beginLayout();
-    for (qsizetype row = 0;; ++row) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLeadingIncluded(true);
-        line.setLineWidth(rows_.width());
-        line.setPosition(QPointF(0, static_cast<qreal>(row) * rows_.rowHeight()));
-    }
-    layout.endLayout();
-    layout.draw(&painter, origin, {}, clip);
-    if (drawCaret) {
-        layout.drawCursor(&painter, origin, at + static_cast<int>(preeditCursor_), 1);
     }
 }
 
