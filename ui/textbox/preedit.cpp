@@ -47,7 +47,8 @@ Preedit preeditFromEvent(const QInputMethodEvent& event) {
 PreeditLayout::PreeditLayout(const PreeditPlace& place, QStringView text, qsizetype at,
                              const Preedit& preedit, const QFont& font, qreal width,
                              qreal rowHeight)
-    : place_(place), layout_(text.toString(), font), at_(static_cast<int>(at)),
+    : place_(place), layout_(text.toString(), font), rowHeight_(rowHeight),
+      at_(static_cast<int>(at)),
       length_(static_cast<int>(preedit.text.size())), cursor_(preedit.cursor),
       cursorShown_(preedit.cursorShown) {
     // The options the box lays out its own rows with.
@@ -84,7 +85,7 @@ QRectF PreeditLayout::caretRect(int pos, QPointF origin) const {
     if (!line.isValid()) {
         return {};
     }
-    return {origin.x() + line.cursorToX(pos), origin.y() + line.y(), 1, line.height()};
+    return {origin.x() + line.cursorToX(pos), origin.y() + line.y(), 1, rowHeight_};
 }
 
 QRectF PreeditLayout::characterRect(int pos, int next, QPointF origin) const {
@@ -97,7 +98,7 @@ QRectF PreeditLayout::characterRect(int pos, int next, QPointF origin) const {
     const qreal to = next > pos && next <= line.textStart() + line.textLength()
                          ? line.cursorToX(next)
                          : x;
-    return {origin.x() + std::min(x, to), origin.y() + line.y(), std::abs(to - x), line.height()};
+    return {origin.x() + std::min(x, to), origin.y() + line.y(), std::abs(to - x), rowHeight_};
 }
 
 void PreeditLayout::draw(QPainter& painter, QPointF origin,

@@ -32,9 +32,9 @@ struct Preedit {
 Preedit preeditFromEvent(const QInputMethodEvent& event);
 
 // Where the pre-edit is drawn: the caret's whole line, or, in a long line, the
-// caret's row, laid out again with the pre-edit inserted at the caret, so that
-// the pre-edit wraps onto as many rows as it needs and pushes what follows
-// down.
+// rows from the caret's to the last one in view, laid out again with the
+// pre-edit inserted at the caret, so that the pre-edit wraps onto as many rows
+// as it needs and pushes what follows on and down.
 struct PreeditPlace {
     Row first;              // the row of the box the layout's first row is drawn over
     qsizetype base = 0;     // the text position where the piece of text starts
@@ -80,6 +80,7 @@ class PreeditLayout {
   private:
     PreeditPlace place_;
     QTextLayout layout_;
+    qreal rowHeight_ = 0;
     int at_ = 0;
     int length_ = 0;
     qsizetype cursor_ = 0;

@@ -422,12 +422,16 @@ QRect TextBox::characterRect(qsizetype pos) const {
     const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
     if (preedit) {
         const PreeditPlace& place = preedit->place();
-        if (pos >= place.base && (pos < place.end || place.end == store_.lineEnd(row.line))) {
-            // Within the text the pre-edit is drawn in: where it stands now.
+        const qsizetype lineEnd = store_.lineEnd(row.line);
+        if (row.line == place.first.line && pos >= place.base &&
+            (pos < place.end || place.end == lineEnd)) {
+            // Within the text the pre-edit is drawn in: where it stands now
+            // (inside a line break: at the line's end).
             const QPointF origin = preeditOrigin(*preedit);
             if (std::isnan(origin.y())) {
                 return {};
             }
+            pos = std::min(pos, lineEnd);
             const qsizetype next = pos < place.end ? nextCaretStop(pos) : pos;
             return preedit
                 ->characterRect(preedit->toLayout(pos - place.base, true),
@@ -456,7 +460,9 @@ QRect TextBox::cursorRect() const {
         if (std::isnan(origin.y())) {
             return {};
         }
-        return preedit->caretRect(preedit->caret(), origin).toAlignedRect();
+        QRect rect = preedit->caretRect(preedit->caret(), origin).toAlignedRect();
+        rect.setWidth(1);
+        return rect;
     }
     QRect rect = characterRect(cursor_);
     if (rect.isNull()) {
@@ -694,7 +700,8 @@ void TextBox::paintEvent(QPaintEvent* event) {
             }
         }
         y += static_cast<qreal>(withPreedit ? preedit->rows() : 1) * rowHeight;
-        if (rows_.move(row, 1) == 0) {
+        const qsizetype step = withPreedit ? preedit->place().replaced : 1;
+        if (rows_.move(row, step) < step) {
             break;
         }
     }

@@ -63,7 +63,16 @@ std::unique_ptr<PreeditLayout> TextBox::preeditLayout() const {
         place = PreeditPlace{Row{caretRow.line, 0}, shape.base, store_.lineEnd(caretRow.line),
                              rows_.rowCount(caretRow.line), true};
     } else {
-        place = PreeditPlace{caretRow, shape.base, rows_.rowEnd(caretRow), 1, false};
+        // The rows after the caret's take what the pre-edit pushes out of it,
+        // as far as the view goes.
+        Row last = caretRow;
+        qsizetype replaced = 1;
+        for (Row next = last; replaced < rowsFitting() && rows_.move(next, 1) == 1 &&
+                              next.line == caretRow.line;
+             ++replaced) {
+            last = next;
+        }
+        place = PreeditPlace{caretRow, shape.base, rows_.rowEnd(last), replaced, false};
     }
     return std::make_unique<PreeditLayout>(place, store_.view(place.base, place.end),
                                            cursor_ - place.base, preedit_, font(), rows_.width(),
