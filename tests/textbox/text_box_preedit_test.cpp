@@ -86,6 +86,8 @@ class TextBoxPreeditTest : public QObject {
   private Q_SLOTS:
     void placesMatchCommittedText_data();
     void placesMatchCommittedText();
+    void drawnAsCommittedText_data();
+    void drawnAsCommittedText();
     void formatsDrawn_data();
     void formatsDrawn();
     void unformattedPreeditUnderlined();
@@ -180,6 +182,28 @@ void TextBoxPreeditTest::placesMatchCommittedText() {
     committed->setCursorPosition(caret);
     QCOMPARE(box->cursorRect(), committed->cursorRect());
     QCOMPARE(box->characterRect(shownTo), committed->characterRect(shownTo));
+}
+
+void TextBoxPreeditTest::drawnAsCommittedText_data() {
+    placesMatchCommittedText_data();
+}
+
+// A pre-edit in a plain format, without its caret, looks exactly like the
+// same text committed: the rows it pushes on and down included.
+void TextBoxPreeditTest::drawnAsCommittedText() {
+    QFETCH(QString, text);
+    QFETCH(qsizetype, caret);
+    QFETCH(QString, preedit);
+    QFETCH(int, width);
+
+    const auto box = shownBox(width, 400, text, caret);
+    const auto committed = shownBox(width, 400, QString(text).insert(caret, preedit), caret);
+    QVERIFY(box && committed);
+    box->clearFocus();
+    committed->clearFocus();
+    const auto len = static_cast<int>(preedit.size());
+    sendPreedit(*box, preedit, {format(0, len, QTextCharFormat()), cursorAt(len, false)});
+    QCOMPARE(box->grab().toImage(), committed->grab().toImage());
 }
 
 void TextBoxPreeditTest::formatsDrawn_data() {
