@@ -116,6 +116,9 @@ void TextBoxPreeditTest::placesMatchCommittedText_data() {
     QTest::newRow("long line, pre-edit wraps onto the next row")
         << longLine << qsizetype(203) << QStringLiteral("composing quite some more text here")
         << 160;
+    QTest::newRow("long line that ends in view, the line after pushed down")
+        << words(1100) + QStringLiteral("\r\nnext") << qsizetype(1050)
+        << QStringLiteral("composing quite some more text here") << 600;
 }
 
 // Every place in the box while composing, the input method's caret at each
