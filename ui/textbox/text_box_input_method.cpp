@@ -18,6 +18,9 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
         event->ignore();
         return;
     }
+    // The old pre-edit goes first: while the commit goes in, the caret it
+    // reports is the committed one.
+    preedit_ = Preedit{};
     const QString commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() > 0) {
         qsizetype from = selectionStart();
