@@ -185,12 +185,12 @@ main=$(xs_wait_window "$XS_MAIN_TITLE" 20) || die "no window \"$XS_MAIN_TITLE\" 
 xs_focus "$main" || die "could not give the main window the keyboard focus"
 sleep 0.5
 
-# The input box on the screen (at 24,32 of the window's client area, below
-# the menu bar), and its first two rows.
 eval "$(timeout "$XS_TIMEOUT" xdotool getwindowgeometry --shell "$main")"
 bar=$((HEIGHT - XS_CLIENT_HEIGHT))
-inp_x=$((X + 24)) inp_y=$((Y + bar + 32)) inp_w=440 inp_h=100
-rows_h=34
+# The input box on the screen, inside its border: at 24,32 of the window's
+# client area (below the menu bar), and the height of its first two rows.
+inp_x=$((X + 24 + 2)) inp_y=$((Y + bar + 32 + 2)) inp_w=436
+rows_h=32
 
 shot=$XS_WORKDIR/shot.xwd
 shots=0
@@ -229,6 +229,26 @@ candidates() {
 }
 candidates_shown() { [[ -n $(candidates) ]]; }
 candidates_hidden() { [[ -z $(candidates) ]]; }
+# Waits for the candidate list to start at x=$1 (give or take the caret's
+# pixel), and sets c_x, c_y to where it is. The IBus panel under Xvfb at times
+# keeps the list where an earlier key of the composition put it, after the box
+# has told the input method of its new caret (a QPlainTextEdit under the same
+# engine shows the same, with the list at the caret of "zhongwe"): then the
+# last key ($2) is typed again, once, which moves it.
+list_at() {
+    local want=$1
+    at_x() {
+        read -r c_x c_y _ _ <<<"$(candidates)"
+        [[ -n $c_x ]] && ((c_x >= want - 1 && c_x <= want + 4))
+    }
+    wait_until at_x && return 0
+    echo "note  the candidate list stayed at x=$c_x, not at x=$want: \"$2\" typed again"
+    xs_key BackSpace
+    sleep 0.5
+    xs_type "$2"
+    sleep 1
+    wait_until at_x || true
+}
 
 # Focus moves inp -> convert -> out with Tab; Space presses the button.
 record() {
@@ -237,6 +257,16 @@ record() {
     xs_key shift+Tab shift+Tab
 }
 typed() { xs_copy_focused || printf '<nothing reached the clipboard>'; }
+# The recording, a space, and the text of the input box.
+record_and_text() {
+    local recording
+    recording=$(record)
+    printf '%s %s' "$recording" "$(typed)"
+}
+# The UTF-16 code units of $1 in hexadecimal, as String To HEX records them.
+hex_of() {
+    python3 -c 'import sys; t = sys.argv[1].encode("utf-16-be"); print("".join("%X" % int.from_bytes(t[i:i + 2], "big") for i in range(0, len(t), 2)))' "$1"
+}
 clear_form() { xs_key ctrl+l; }
 
 # Pinyin ---------------------------------------------------------------------
@@ -246,7 +276,7 @@ wait_until candidates_shown || die "pinyin: no candidate list after zhongwen"
 sleep 1 # the engine answers each key in turn
 take_shot
 read -r g_x0 _ g_x1 g_y1 <<<"$(pixels box "$text")"
-read -r c_x c_y _ _ <<<"$(candidates)"
+list_at "$g_x1" n
 check_that "pinyin: the candidate list starts at the caret, the pre-edit's end" \
     "c_x >= g_x1 - 1 && c_x <= g_x1 + 4" "list at x=$c_x, pre-edit drawn from x=$g_x0 to $g_x1"
 check_that "pinyin: the candidate list is just below the caret's row" \
@@ -282,14 +312,14 @@ for ((i = 0; i < 40; i++)); do
     xs_type "abcde"
 done
 use_engine libpinyin
-xs_type "zhongwenzhongwenzhongwen"
+XS_KEY_DELAY=100 xs_type "zhongwenzhongwenzhongwen"
 wait_until candidates_shown || die "pinyin: no candidate list for the wrapped pre-edit"
 sleep 1
 take_shot
 read -r _ g_y0 _ g_y1 <<<"$(pixels box "$text")"
 # The second row: its glyphs' last dozen lines of pixels.
 read -r _ _ r_x1 _ <<<"$(pixels box "$text" $((g_y1 - 11)) 12)"
-read -r c_x c_y _ _ <<<"$(candidates)"
+list_at "$r_x1" n
 check_that "pinyin: the pre-edit wraps onto the second row" "g_y1 - g_y0 > 18" \
     "text drawn from y=$g_y0 to $g_y1"
 check_that "pinyin: the list of a wrapped pre-edit starts at its caret on the second row" \
@@ -308,9 +338,13 @@ xs_type "watashihanihonjindesu"
 xs_key space
 wait_until clause_box || die "anthy: no clause highlighted after Space"
 xs_key Return
-check "anthy: watashihanihonjindesu Space Return records its characters" \
-    "79C1306F65E5672C4EBA30673059" "$(record)"
-check "anthy: watashihanihonjindesu Space Return commits 私は日本人です" "私は日本人です" "$(typed)"
+# Anthy gives the second clause as 日本人です or, at times, as にほんじんです (a
+# QPlainTextEdit gets the same): whichever it committed is what is recorded.
+anthy_text=$(record_and_text)
+check "anthy: watashihanihonjindesu Space Return commits 私は and the second clause" yes \
+    "$([[ ${anthy_text#* } == 私は日本人です || ${anthy_text#* } == 私はにほんじんです ]] && echo yes)"
+check "anthy: the recording holds the committed characters" "$(hex_of "${anthy_text#* }")" \
+    "${anthy_text%% *}"
 clear_form
 
 # The clause being converted, highlighted, and its candidate list under it.
@@ -347,20 +381,22 @@ use_engine hangul
 xs_key shift+space # from Latin input to Hangul
 sleep 0.3
 xs_type "gks"
-composing() { take_shot && (($(pixels count "$light") > 5)); }
+# Light pixels: the syllable's glyph, and the caret (drawn inverted, 1 wide).
+composing() { take_shot && (($(pixels count "$light") >= 18)); }
 wait_until composing || true
 sleep 0.5
 take_shot
 lit=$(pixels count "$light")
+green=$(pixels count "$text")
 check_that "hangul: the syllable being composed is drawn white on black, not in the text colour" \
-    "lit > 5" "$lit light pixels"
+    "lit >= 18 && green < 10" "$lit light, $green green pixels"
 xs_key space
-committed() { take_shot && (($(pixels count "$light") == 0)); }
+committed() { take_shot && (($(pixels count "$light") <= 15)); }
 wait_until committed || true
 lit=$(pixels count "$light")
 green=$(pixels count "$text")
 check_that "hangul: the committed syllable is drawn in the text colour" \
-    "lit == 0 && green > 5" "$lit light, $green green pixels"
+    "lit <= 15 && green > 20" "$lit light, $green green pixels"
 check "hangul: gks Space records 한 and the space" "D55C20" "$(record)"
 check "hangul: gks Space commits 한" "한 " "$(typed)"
 clear_form
