@@ -180,6 +180,13 @@ class TextBox : public QWidget {
     // that wraps onto more rows are pushed down by them.
     qreal rowY(Row row, const PreeditLayout* preedit = nullptr) const;
     void relayout();
+
+    // Painting (text_box_paint.cpp).
+    static constexpr int kFrame = 1;  // the border, in pixels
+    static constexpr int kMargin = 4; // between the border and the text, as in Qt's text boxes
+    void paintBorder(QPainter& painter) const;
+    void paintRows(QPainter& painter, const QRect& clip) const;
+
     void restartBlinking();
     void setPrimarySelection();
     void insertFromMimeData(const QMimeData* data, qsizetype at);
