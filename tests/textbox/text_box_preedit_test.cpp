@@ -101,8 +101,8 @@ void TextBoxPreeditTest::placesMatchCommittedText_data() {
     QTest::addColumn<QString>("preedit");
     QTest::addColumn<int>("width");
 
-    QTest::newRow("short line, one row") << QStringLiteral("abcd\r\nnext") << qsizetype(2)
-                                         << QStringLiteral("xyz") << 300;
+    QTest::newRow("short line, one row")
+        << QStringLiteral("abcd\r\nnext") << qsizetype(2) << QStringLiteral("xyz") << 300;
     QTest::newRow("pre-edit wraps onto the next row")
         << QStringLiteral("one two three\r\nnext line") << qsizetype(7)
         << QStringLiteral("composing more text") << 160;
@@ -137,8 +137,7 @@ void TextBoxPreeditTest::placesMatchCommittedText() {
     QCOMPARE(committed->topRowStart(), 0);
     const auto len = preedit.size();
     const auto close = [](const QRect& a, const QRect& b) {
-        return std::abs(a.left() - b.left()) <= 1 && a.top() == b.top() &&
-               a.height() == b.height();
+        return std::abs(a.left() - b.left()) <= 1 && a.top() == b.top() && a.height() == b.height();
     };
 
     for (int at = 0; at <= len; ++at) {
@@ -235,8 +234,8 @@ void TextBoxPreeditTest::formatsDrawn() {
         box->setCursorPosition(box->rowStartOf(-caret) + 8);
         box->scrollToRange(box->cursorPosition(), box->cursorPosition());
     }
-    const QString preedit = QStringLiteral(
-        "\u79C1\u306F\u65E5\u672C\u4EBA\u3067\u3059\u79C1\u306F\u65E5\u672C\u4EBA");
+    const QString preedit =
+        QStringLiteral("\u79C1\u306F\u65E5\u672C\u4EBA\u3067\u3059\u79C1\u306F\u65E5\u672C\u4EBA");
     const int len = static_cast<int>(preedit.size());
     const QColor clause(0xC8, 0xC8, 0xF0);
     const auto rectAt = [&](int at) {
@@ -334,9 +333,9 @@ void TextBoxPreeditTest::selectionShownWhileComposing() {
         QCOMPARE(box->selectedText(), QStringLiteral("hello"));
 
         const QImage shot = box->grab().toImage();
-        const QRect textRect = caretAtEnd
-                                   ? QRect(box->characterRect(0).topLeft(), preeditRect.bottomLeft())
-                                   : QRect(preeditRect.topRight(), box->characterRect(4).bottomRight());
+        const QRect textRect =
+            caretAtEnd ? QRect(box->characterRect(0).topLeft(), preeditRect.bottomLeft())
+                       : QRect(preeditRect.topRight(), box->characterRect(4).bottomRight());
         QVERIFY2(count(shot, textRect, highlight) > textRect.width() * textRect.height() / 2,
                  caretAtEnd ? "caret after the selection" : "caret before the selection");
         QCOMPARE(count(shot, preeditRect.adjusted(1, 0, -1, 0), highlight), 0);

@@ -48,9 +48,8 @@ PreeditLayout::PreeditLayout(const PreeditPlace& place, QStringView text, qsizet
                              const Preedit& preedit, const QFont& font, qreal width,
                              qreal rowHeight)
     : place_(place), layout_(text.toString(), font), rowHeight_(rowHeight),
-      at_(static_cast<int>(at)),
-      length_(static_cast<int>(preedit.text.size())), cursor_(preedit.cursor),
-      cursorShown_(preedit.cursorShown) {
+      at_(static_cast<int>(at)), length_(static_cast<int>(preedit.text.size())),
+      cursor_(preedit.cursor), cursorShown_(preedit.cursorShown) {
     // The options the box lays out its own rows with.
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -95,9 +94,8 @@ QRectF PreeditLayout::characterRect(int pos, int next, QPointF origin) const {
     }
     const qreal x = line.cursorToX(pos);
     // The next caret stop may already stand on the next row.
-    const qreal to = next > pos && next <= line.textStart() + line.textLength()
-                         ? line.cursorToX(next)
-                         : x;
+    const qreal to =
+        next > pos && next <= line.textStart() + line.textLength() ? line.cursorToX(next) : x;
     return {origin.x() + std::min(x, to), origin.y() + line.y(), std::abs(to - x), rowHeight_};
 }
 

@@ -47,8 +47,8 @@ class PreeditLayout {
   public:
     // `text` is the piece of text, `at` the caret in it. Rows are `width`
     // wide and `rowHeight` high, as the box lays out its own rows.
-    PreeditLayout(const PreeditPlace& place, QStringView text, qsizetype at,
-                  const Preedit& preedit, const QFont& font, qreal width, qreal rowHeight);
+    PreeditLayout(const PreeditPlace& place, QStringView text, qsizetype at, const Preedit& preedit,
+                  const QFont& font, qreal width, qreal rowHeight);
 
     const PreeditPlace& place() const { return place_; }
     qsizetype rows() const { return layout_.lineCount(); }

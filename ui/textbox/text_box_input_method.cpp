@@ -70,8 +70,8 @@ std::unique_ptr<PreeditLayout> TextBox::preeditLayout() const {
         // as far as the view goes.
         Row last = caretRow;
         qsizetype replaced = 1;
-        for (Row next = last; replaced < rowsFitting() && rows_.move(next, 1) == 1 &&
-                              next.line == caretRow.line;
+        for (Row next = last;
+             replaced < rowsFitting() && rows_.move(next, 1) == 1 && next.line == caretRow.line;
              ++replaced) {
             last = next;
         }
