@@ -93,6 +93,7 @@ class TextBoxPreeditTest : public QObject {
     void unformattedPreeditUnderlined();
     void selectionShownWhileComposing();
     void wrappedPreeditScrolledIntoView();
+    void clickEndsComposition();
 };
 
 void TextBoxPreeditTest::placesMatchCommittedText_data() {
@@ -360,6 +361,25 @@ void TextBoxPreeditTest::wrappedPreeditScrolledIntoView() {
     QVERIFY(rect.top() > committedCaret.top() || box->topRowStart() > 0);
     QVERIFY2(rect.bottom() < box->height(), qPrintable(QString::number(rect.bottom())));
     QVERIFY(box->textArea().contains(rect.topLeft()));
+}
+
+// A click while composing ends the composition before it places the caret:
+// the pre-edit's room goes, and the click lands where the text then is.
+void TextBoxPreeditTest::clickEndsComposition() {
+    const auto box = shownBox(300, 100, QStringLiteral("abcd"), 2);
+    QVERIFY(box);
+    const QRect committedCaret = box->cursorRect();
+    const QRect c = box->characterRect(2);
+    const QPoint atD = box->characterRect(3).center();
+    sendPreedit(*box, QStringLiteral("wxyz"), {cursorAt(4)});
+    QVERIFY(box->characterRect(2).left() > c.left());
+    QVERIFY(box->cursorRect().left() > committedCaret.left());
+    QTest::mouseClick(box.get(), Qt::LeftButton, Qt::NoModifier, atD);
+    QCOMPARE(box->text(), QStringLiteral("abcd"));
+    QCOMPARE(box->cursorPosition(), 3);
+    QCOMPARE(box->characterRect(2), c); // no room left for the pre-edit
+    QCOMPARE(box->cursorRect().top(), committedCaret.top());
+    QVERIFY(box->cursorRect().left() > committedCaret.left());
 }
 
 QTEST_MAIN(TextBoxPreeditTest)

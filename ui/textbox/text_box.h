@@ -226,6 +226,7 @@ class TextBox : public QWidget {
     std::unique_ptr<PreeditLayout> preeditLayout() const;
     QPointF preeditOrigin(const PreeditLayout& preedit) const;
     void ensurePreeditVisible();
+    void commitPreedit(); // as Qt's boxes do on a click: the input method commits it
     Preedit preedit_;
 };
 

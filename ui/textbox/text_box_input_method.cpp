@@ -2,6 +2,8 @@
 // inserted, and what an input method may ask of the box.
 #include "ui/textbox/text_box.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <cmath>
 
@@ -123,6 +125,19 @@ void TextBox::ensurePreeditVisible() {
         Row top = top_;
         rows_.move(top, overflow);
         top_ = std::min(top, last);
+        update();
+    }
+}
+
+void TextBox::commitPreedit() {
+    if (preedit_.isEmpty()) {
+        return;
+    }
+    QGuiApplication::inputMethod()->commit();
+    if (!preedit_.isEmpty()) {
+        // An input method that does not commit on request: its text goes.
+        preedit_ = Preedit{};
+        updateMicroFocus();
         update();
     }
 }
