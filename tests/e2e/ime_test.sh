@@ -234,19 +234,22 @@ candidates_hidden() { [[ -z $(candidates) ]]; }
 # keeps the list where an earlier key of the composition put it, after the box
 # has told the input method of its new caret (a QPlainTextEdit under the same
 # engine shows the same, with the list at the caret of "zhongwe"): then the
-# last key ($2) is typed again, once, which moves it.
+# last key ($2) is typed again (at most twice), which moves it.
 list_at() {
     local want=$1
     at_x() {
         read -r c_x c_y _ _ <<<"$(candidates)"
         [[ -n $c_x ]] && ((c_x >= want - 1 && c_x <= want + 4))
     }
-    wait_until at_x && return 0
-    echo "note  the candidate list stayed at x=$c_x, not at x=$want: \"$2\" typed again"
-    xs_key BackSpace
-    sleep 0.5
-    xs_type "$2"
-    sleep 1
+    local try
+    for try in 1 2; do
+        wait_until at_x && return 0
+        echo "note  the candidate list stayed at x=$c_x, not at x=$want: \"$2\" typed again"
+        xs_key BackSpace
+        sleep 0.5
+        xs_type "$2"
+        sleep 1
+    done
     wait_until at_x || true
 }
 
