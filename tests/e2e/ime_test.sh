@@ -154,10 +154,10 @@ check_that() {
         failed=$((failed + 1))
     fi
 }
-# Runs "$@" until it succeeds, for up to five seconds.
+# Runs "$@" until it succeeds, for up to five seconds (WAIT_TRIES tenths).
 wait_until() {
     local i
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < ${WAIT_TRIES:-50}; i++)); do
         "$@" && return 0
         sleep 0.1
     done
@@ -274,6 +274,19 @@ clear_form() { xs_key ctrl+l; }
 
 # Pinyin ---------------------------------------------------------------------
 use_engine libpinyin
+# The program's link to IBus comes up a moment after its window (later in a
+# sanitizer build): until then keys go in as they are. A letter is typed until
+# the engine takes it; Backspace then takes away the pre-edit or the letter.
+for ((i = 0; i < 15; i++)); do
+    xs_type "a"
+    if WAIT_TRIES=20 wait_until candidates_shown; then
+        xs_key BackSpace
+        break
+    fi
+    xs_key BackSpace
+done
+WAIT_TRIES=20 wait_until candidates_hidden || true
+clear_form
 xs_type "zhongwen"
 wait_until candidates_shown || die "pinyin: no candidate list after zhongwen"
 sleep 1 # the engine answers each key in turn

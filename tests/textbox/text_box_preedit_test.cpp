@@ -361,6 +361,12 @@ void TextBoxPreeditTest::wrappedPreeditScrolledIntoView() {
     QVERIFY(rect.top() > committedCaret.top() || box->topRowStart() > 0);
     QVERIFY2(rect.bottom() < box->height(), qPrintable(QString::number(rect.bottom())));
     QVERIFY(box->textArea().contains(rect.topLeft()));
+
+    // Composing with the caret scrolled out of view brings it back.
+    box->scrollToRange(0, 0);
+    QVERIFY(box->cursorRect().isNull());
+    sendPreedit(*box, QStringLiteral("xy"), {cursorAt(2)});
+    QVERIFY(box->textArea().contains(box->cursorRect().topLeft()));
 }
 
 // A click while composing ends the composition before it places the caret:

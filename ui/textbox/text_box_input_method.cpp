@@ -99,6 +99,10 @@ QPointF TextBox::preeditOrigin(const PreeditLayout& preedit) const {
 }
 
 void TextBox::ensurePreeditVisible() {
+    if (preedit_.isEmpty()) {
+        return;
+    }
+    ensureCursorVisible(); // as Qt's boxes do for every input method event
     const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
     if (!preedit) {
         return;
@@ -107,13 +111,13 @@ void TextBox::ensurePreeditVisible() {
     // never past the first row of the pre-edit's piece of text: the rows it
     // adds are not rows of the text.
     const PreeditPlace& place = preedit->place();
-    Row last = place.wholeLine ? Row{place.first.line, place.replaced - 1} : place.first;
+    const Row last = place.wholeLine ? Row{place.first.line, place.replaced - 1} : place.first;
     if (last < top_) {
-        return; // the committed caret was made visible before
+        return; // the view starts below it: the committed caret is in view
     }
     Row probe = top_;
     qsizetype shown = 0; // rows from the top of the view to the piece's first row
-    while (probe < place.first && rows_.move(probe, 1) == 1) {
+    while (probe < place.first && shown <= rowsFitting() && rows_.move(probe, 1) == 1) {
         ++shown;
     }
     if (top_.line == place.first.line && place.wholeLine) {
