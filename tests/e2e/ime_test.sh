@@ -231,24 +231,23 @@ candidates_shown() { [[ -n $(candidates) ]]; }
 candidates_hidden() { [[ -z $(candidates) ]]; }
 # Waits for the candidate list to start at x=$1 (give or take the caret's
 # pixel), and sets c_x, c_y to where it is. The IBus panel under Xvfb at times
-# keeps the list where an earlier key of the composition put it, after the box
-# has told the input method of its new caret (a QPlainTextEdit under the same
-# engine shows the same, with the list at the caret of "zhongwe"): then the
-# last key ($2) is typed again (at most twice), which moves it.
+# keeps the list where the key before the last put it, after the box has told
+# the input method of its new caret (a QPlainTextEdit under the same engine
+# shows the same, with the list at the caret of "zhongwe" for "zhongwen"): the
+# panel moves it when its list changes, so the list is paged on and back.
 list_at() {
-    local want=$1
+    local want=$1 try
     at_x() {
         read -r c_x c_y _ _ <<<"$(candidates)"
         [[ -n $c_x ]] && ((c_x >= want - 1 && c_x <= want + 4))
     }
-    local try
     for try in 1 2; do
         wait_until at_x && return 0
-        echo "note  the candidate list stayed at x=$c_x, not at x=$want: \"$2\" typed again"
-        xs_key BackSpace
+        echo "note  the candidate list stayed at x=$c_x, not at x=$want: paged on and back"
+        xs_key Page_Down
         sleep 0.5
-        xs_type "$2"
-        sleep 1
+        xs_key Page_Up
+        sleep 0.5
     done
     wait_until at_x || true
 }
@@ -292,7 +291,7 @@ wait_until candidates_shown || die "pinyin: no candidate list after zhongwen"
 sleep 1 # the engine answers each key in turn
 take_shot
 read -r g_x0 _ g_x1 g_y1 <<<"$(pixels box "$text")"
-list_at "$g_x1" n
+list_at "$g_x1"
 check_that "pinyin: the candidate list starts at the caret, the pre-edit's end" \
     "c_x >= g_x1 - 1 && c_x <= g_x1 + 4" "list at x=$c_x, pre-edit drawn from x=$g_x0 to $g_x1"
 check_that "pinyin: the candidate list is just below the caret's row" \
@@ -335,7 +334,7 @@ take_shot
 read -r _ g_y0 _ g_y1 <<<"$(pixels box "$text")"
 # The second row: its glyphs' last dozen lines of pixels.
 read -r _ _ r_x1 _ <<<"$(pixels box "$text" $((g_y1 - 11)) 12)"
-list_at "$r_x1" n
+list_at "$r_x1"
 check_that "pinyin: the pre-edit wraps onto the second row" "g_y1 - g_y0 > 18" \
     "text drawn from y=$g_y0 to $g_y1"
 check_that "pinyin: the list of a wrapped pre-edit starts at its caret on the second row" \
