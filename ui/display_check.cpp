@@ -1,6 +1,5 @@
 #include "ui/display_check.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace quillmark::ui {
@@ -21,14 +20,6 @@ std::string noDisplayMessage(std::span<char* const> arguments,
     }
     return "quillmark: no display found; start it from a desktop session, "
            "or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)";
-}
-
-std::string noDisplayMessage(int argc, char* const argv[]) {
-    const auto count = argc > 0 ? static_cast<std::size_t>(argc) : 0;
-    return noDisplayMessage(std::span<char* const>(argv, count), [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    });
 }
 
 } // namespace quillmark::ui

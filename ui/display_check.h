@@ -18,7 +18,8 @@ using EnvironmentReader = std::function<std::string(const char* name)>;
 std::string noDisplayMessage(std::span<char* const> arguments,
                              const EnvironmentReader& environment);
 
-// The same for this process: its arguments and its environment.
+// The same for this process: its arguments and its environment. On Windows,
+// where a session always has its desktop, nothing stops the start.
 std::string noDisplayMessage(int argc, char* const argv[]);
 
 } // namespace quillmark::ui

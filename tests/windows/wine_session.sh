@@ -27,8 +27,16 @@ ws_start() {
     # debugger's channel (a Wine process has no console of its own).
     export QT_FORCE_STDERR_LOGGING=1
     export QUILLMARK_WINE_SESSION=$ws_dir
-    # Qt's offscreen platform on Windows reads its fonts from one folder.
-    export QT_QPA_FONTDIR=Z:/usr/share/fonts/truetype/dejavu
+    # Qt's offscreen platform on Windows reads its fonts from one folder: the
+    # fonts the Linux tests find through fontconfig, gathered by links (DejaVu,
+    # Liberation, and the CJK fonts of the input method tests).
+    local font
+    mkdir -p "$ws_dir/fonts"
+    for font in /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/liberation2/*.ttf \
+        /usr/share/fonts/opentype/noto/NotoSansCJK-*.ttc /usr/share/fonts/truetype/nanum/*.ttf; do
+        [[ -e $font ]] && ln -sf "$font" "$ws_dir/fonts/"
+    done
+    export QT_QPA_FONTDIR=Z:${ws_dir}/fonts
 
     local locale started=$SECONDS
     mkdir -p "$ws_dir/locale"
