@@ -8,6 +8,8 @@ namespace quillmark::textbox {
 namespace {
 constexpr qsizetype kKeptLayouts = 256; // lines laid out whole, kept for painting
 constexpr std::size_t kKeptRowShapes = 64;
+// How far before a row the wrap rules may look (line_wrap.cpp reads less).
+constexpr qsizetype kWrapContext = 64;
 
 QTextOption rowOption(QTextOption::WrapMode mode) {
     QTextOption option;
@@ -50,7 +52,7 @@ void RowLayout::setWidth(qreal width) {
 
 void RowLayout::invalidateAll() {
     lines_.clear();
-    lines_.resize(static_cast<std::size_t>(store_.lineCount()));
+    lines_.insertDefault(0, store_.lineCount());
     liveLayouts_ = 0;
     rowShapes_.clear();
 }
@@ -60,7 +62,7 @@ void RowLayout::reset() {
 }
 
 RowLayout::Entry& RowLayout::entry(qsizetype line) {
-    Entry& found = lines_[static_cast<std::size_t>(line)];
+    Entry& found = lines_[line];
     if (found.starts.empty() || (store_.lineLength(line) <= kExactLimit && !found.layout)) {
         layOut(line, found);
     }
@@ -91,14 +93,13 @@ std::unique_ptr<QTextLayout> RowLayout::exactLayout(QStringView text,
 }
 
 void RowLayout::layOut(qsizetype line, Entry& found) {
-    const QStringView text = store_.lineText(line);
     found.starts.clear();
     if (found.layout) {
         found.layout.reset();
         --liveLayouts_;
     }
-    if (text.size() <= kExactLimit) {
-        found.layout = exactLayout(text, &found.starts);
+    if (store_.lineLength(line) <= kExactLimit) {
+        found.layout = exactLayout(store_.lineText(line), &found.starts);
         found.exact = true;
         found.complete = true; // QTextLayout found every row
         if (++liveLayouts_ > kKeptLayouts) {
@@ -118,8 +119,19 @@ template <typename Stop> void RowLayout::wrapOn(qsizetype line, Entry& found, co
     if (!advances_) {
         advances_ = std::make_unique<Advances>(font_);
     }
-    found.complete = wrapRows(WrapRequest{store_.lineText(line), width_}, *advances_,
-                              found.starts.back(), found.starts, stop);
+    // The text from a little before the last row found on: reading the line
+    // from its start would have the store move its gap out of the whole line.
+    const qsizetype from = found.starts.back();
+    const qsizetype base = from - std::min(from, kWrapContext);
+    const qsizetype lineStart = store_.lineStart(line);
+    const QStringView text = store_.view(lineStart + base, store_.lineEnd(line));
+    std::vector<qsizetype> scratch; // each row found, in the view's positions
+    found.complete =
+        wrapRows(WrapRequest{text, width_}, *advances_, from - base, scratch, [&](qsizetype start) {
+            scratch.clear();
+            found.starts.push_back(base + start);
+            return stop(base + start);
+        });
 }
 
 qsizetype RowLayout::knownRows(qsizetype line, Entry& found, qsizetype count) {
@@ -139,7 +151,8 @@ void RowLayout::rowsPast(qsizetype line, Entry& found, qsizetype rel) {
 void RowLayout::forgetOldLayouts() {
     // Keep the half used last.
     const quint64 keepFrom = clock_ > kKeptLayouts / 2 ? clock_ - kKeptLayouts / 2 : 0;
-    for (Entry& kept : lines_) {
+    for (qsizetype line = 0; line < lines_.size(); ++line) {
+        Entry& kept = lines_[line];
         if (kept.layout && kept.used < keepFrom) {
             kept.layout.reset();
             --liveLayouts_;
@@ -150,9 +163,8 @@ void RowLayout::forgetOldLayouts() {
 void RowLayout::replaced(const TextStore::Change& change, qsizetype pos, qsizetype removed,
                          qsizetype inserted) {
     rowShapes_.clear();
-    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(change.firstLine);
     if (change.oldLines == 1 && change.newLines == 1) {
-        Entry& kept = *first;
+        Entry& kept = lines_[change.firstLine];
         const qsizetype length = store_.lineLength(change.firstLine);
         const bool wasLong = !kept.starts.empty() && !kept.exact;
         if (wasLong && length > kExactLimit) {
@@ -166,15 +178,14 @@ void RowLayout::replaced(const TextStore::Change& change, qsizetype pos, qsizety
         kept = Entry{};
         return;
     }
-    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(change.oldLines); ++it) {
-        if (it->layout) {
+    for (qsizetype line = change.firstLine; line < change.firstLine + change.oldLines; ++line) {
+        if (lines_[line].layout) {
             --liveLayouts_;
         }
     }
-    lines_.erase(first, first + static_cast<std::ptrdiff_t>(change.oldLines));
-    std::vector<Entry> fresh(static_cast<std::size_t>(change.newLines));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(change.firstLine),
-                  std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    // Where the change is: the entries of the lines behind it stay in place.
+    lines_.erase(change.firstLine, change.oldLines);
+    lines_.insertDefault(change.firstLine, change.newLines);
 }
 
 void RowLayout::rewrapLong(qsizetype line, Entry& found, qsizetype rel, qsizetype removed,

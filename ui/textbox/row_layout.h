@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/textbox/line_wrap.h"
+#include "ui/textbox/split_vector.h"
 #include "ui/textbox/text_store.h"
 
 #include <QFont>
@@ -96,7 +97,7 @@ class RowLayout {
     std::unique_ptr<Advances> advances_; // made when a long line is first wrapped
     qreal width_ = 100;
     mutable qreal rowHeight_ = -1; // < 0: not found yet
-    std::vector<Entry> lines_;
+    SplitVector<Entry> lines_;     // one per line; an edit inserts and erases where it is
     quint64 clock_ = 0;
     qsizetype liveLayouts_ = 0;
     std::vector<RowShape> rowShapes_; // the rows of long lines shaped last

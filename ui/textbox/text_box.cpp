@@ -57,7 +57,7 @@ TextBox::~TextBox() = default;
 QString TextBox::textRange(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, length());
     to = std::clamp<qsizetype>(to, from, length());
-    return store_.view(from, to).toString();
+    return store_.copy(from, to);
 }
 
 QString TextBox::selectedText() const {
@@ -117,7 +117,7 @@ void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inse
     QString removedText;
     const bool accessible = QAccessible::isActive();
     if (accessible && removed > 0) {
-        removedText = store_.view(pos, pos + removed).toString();
+        removedText = store_.copy(pos, pos + removed);
     }
 
     const TextStore::Change change = store_.replace(pos, removed, inserted);
@@ -160,7 +160,7 @@ void TextBox::pushEdit(qsizetype pos, qsizetype removed, QString inserted, int m
         return;
     }
     runEdit([&] {
-        undo_->push(new EditCommand(*this, pos, store_.view(pos, pos + removed).toString(),
+        undo_->push(new EditCommand(*this, pos, store_.copy(pos, pos + removed),
                                     std::move(inserted),
                                     static_cast<EditCommand::Kind>(mergeKind)));
     });

@@ -1,31 +1,215 @@
 #include "ui/textbox/text_store.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quillmark::textbox {
 
-TextStore::TextStore() : starts_{0} {}
+// Line starts.
+
+qsizetype LineStarts::lineOf(qsizetype pos) const {
+    // The first line that starts after pos, less one.
+    qsizetype low = 0;
+    qsizetype high = count();
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if ((*this)[mid] <= pos) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low - 1;
+}
+
+void LineStarts::reset() {
+    starts_.clear();
+    starts_.push_back(0);
+    stepLine_ = 0;
+    stepLength_ = 0;
+}
+
+void LineStarts::applyStepTo(qsizetype line) {
+    line = std::min(line, count() - 1);
+    for (qsizetype at = stepLine_ + 1; at <= line; ++at) {
+        starts_[at] += stepLength_;
+    }
+    stepLine_ = std::max(stepLine_, line);
+    if (stepLine_ >= count() - 1) {
+        stepLength_ = 0; // every start is real
+    }
+}
+
+void LineStarts::stepBackTo(qsizetype line) {
+    for (qsizetype at = line + 1; at <= stepLine_; ++at) {
+        starts_[at] -= stepLength_;
+    }
+    stepLine_ = line;
+}
+
+void LineStarts::shiftAfter(qsizetype line, qsizetype delta) {
+    if (delta == 0 || line >= count() - 1) {
+        return;
+    }
+    if (stepLength_ == 0) {
+        stepLine_ = line;
+        stepLength_ = delta;
+    } else if (line >= stepLine_) {
+        applyStepTo(line);
+        stepLine_ = line; // (applyStepTo may have cleared the step at the last line)
+        stepLength_ += delta;
+    } else if (line >= stepLine_ - count() / 10) {
+        stepBackTo(line); // near: take the few starts between back into the step
+        stepLength_ += delta;
+    } else {
+        applyStepTo(count() - 1);
+        stepLine_ = line;
+        stepLength_ = delta;
+    }
+}
+
+void LineStarts::insertAfter(qsizetype line, const std::vector<qsizetype>& starts) {
+    if (starts.empty()) {
+        return;
+    }
+    const qsizetype at = line + 1;
+    if (stepLength_ != 0 && stepLine_ < at) {
+        applyStepTo(at); // the new starts go where every start is real
+    }
+    const auto added = static_cast<qsizetype>(starts.size());
+    starts_.insertDefault(at, added);
+    for (qsizetype i = 0; i < added; ++i) {
+        starts_[at + i] = starts[static_cast<std::size_t>(i)];
+    }
+    if (stepLength_ != 0) {
+        stepLine_ += added;
+    }
+}
+
+void LineStarts::remove(qsizetype first, qsizetype removed) {
+    if (removed <= 0) {
+        return;
+    }
+    const qsizetype last = first + removed - 1;
+    if (stepLength_ != 0 && stepLine_ < last) {
+        applyStepTo(last);
+    }
+    starts_.erase(first, removed);
+    if (stepLength_ != 0) {
+        stepLine_ -= removed; // it was at or after `last`
+    }
+}
+
+// The text.
+
+const QString& TextStore::text() const {
+    if (gapLength_ > 0) {
+        moveGapTo(size_);
+        buffer_.resize(size_); // keeps the room: the gap opens there again
+        gapLength_ = 0;
+    }
+    return buffer_;
+}
+
+void TextStore::moveGapTo(qsizetype pos) const {
+    if (gapLength_ == 0 || pos == gapStart_) {
+        gapStart_ = pos;
+        return;
+    }
+    QChar* units = buffer_.data();
+    if (pos < gapStart_) {
+        std::memmove(units + pos + gapLength_, units + pos,
+                     static_cast<std::size_t>(gapStart_ - pos) * sizeof(QChar));
+    } else {
+        std::memmove(units + gapStart_, units + gapStart_ + gapLength_,
+                     static_cast<std::size_t>(pos - gapStart_) * sizeof(QChar));
+    }
+    gapStart_ = pos;
+}
+
+void TextStore::openGap(qsizetype pos, qsizetype count) {
+    moveGapTo(pos);
+    if (gapLength_ >= count) {
+        return;
+    }
+    // Room for a run of typing beyond what is asked, a little more in a long
+    // text, so that growing (a move of the text behind the gap) is rare.
+    constexpr qsizetype kLeastRoom = 1024;
+    constexpr qsizetype kMostRoom = qsizetype{4} << 20;
+    const qsizetype room = std::clamp<qsizetype>(size_ / 64, kLeastRoom, kMostRoom);
+    const qsizetype grow = count - gapLength_ + room;
+    const qsizetype oldEnd = buffer_.size();
+    const qsizetype tail = oldEnd - (gapStart_ + gapLength_);
+    buffer_.resize(oldEnd + grow);
+    QChar* units = buffer_.data();
+    std::memmove(units + gapStart_ + gapLength_ + grow, units + gapStart_ + gapLength_,
+                 static_cast<std::size_t>(tail) * sizeof(QChar));
+    gapLength_ += grow;
+}
+
+QStringView TextStore::view(qsizetype from, qsizetype to) const {
+    if (gapLength_ > 0 && from < gapStart_ && to > gapStart_) {
+        // Out of the way, to the nearer end of the range.
+        moveGapTo(gapStart_ - from <= to - gapStart_ ? from : to);
+    }
+    const qsizetype at = from < gapStart_ ? from : from + gapLength_;
+    return QStringView(buffer_.constData() + at, to - from);
+}
+
+QString TextStore::copy(qsizetype from, qsizetype to) const {
+    QString result;
+    result.resize(to - from);
+    QChar* out = result.data();
+    const QChar* units = buffer_.constData();
+    const qsizetype before = std::clamp(gapStart_ - from, qsizetype{0}, to - from);
+    std::memcpy(out, units + from, static_cast<std::size_t>(before) * sizeof(QChar));
+    std::memcpy(out + before, units + from + before + gapLength_,
+                static_cast<std::size_t>(to - from - before) * sizeof(QChar));
+    return result;
+}
 
 void TextStore::setText(QString text) {
-    text_ = std::move(text);
-    starts_.assign(1, 0);
-    scanStarts(1, text_.size(), starts_);
+    buffer_ = std::move(text);
+    gapStart_ = buffer_.size();
+    gapLength_ = 0;
+    size_ = buffer_.size();
+    starts_.reset();
+    std::vector<qsizetype> starts;
+    scanStarts(1, size_, starts);
+    starts_.insertAfter(0, starts);
+}
+
+QString TextStore::takeText() {
+    text();
+    QString whole = std::move(buffer_);
+    buffer_ = QString();
+    gapStart_ = 0;
+    gapLength_ = 0;
+    size_ = 0;
+    starts_.reset();
+    return whole;
 }
 
 // Appends to `out` every line start s with from <= s <= to. A line starts
 // after an LF, and after a CR that no LF follows. The search for the next CR
 // and the next LF runs over the text in wide steps.
 void TextStore::scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>& out) const {
-    const QStringView units(text_);
-    const qsizetype size = units.size();
-    qsizetype nextCr = -2; // not searched yet
+    const qsizetype first = std::max<qsizetype>(from, 1) - 1;
+    if (first >= to) {
+        return;
+    }
+    // The units first..to, with the one at `to` only to tell CR LF apart.
+    const qsizetype end = std::min(to + 1, size_);
+    const QStringView units = view(first, end);
+    const qsizetype length = to - first; // where a break may be found
+    qsizetype nextCr = -2;               // not searched yet
     qsizetype nextLf = -2;
-    for (qsizetype at = std::max<qsizetype>(from, 1) - 1; at < to;) {
+    for (qsizetype at = 0; at < length;) {
         if (nextCr != -1 && nextCr < at) {
-            nextCr = units.sliced(0, to).indexOf(u'\r', at);
+            nextCr = units.sliced(0, length).indexOf(u'\r', at);
         }
         if (nextLf != -1 && nextLf < at) {
-            nextLf = units.sliced(0, to).indexOf(u'\n', at);
+            nextLf = units.sliced(0, length).indexOf(u'\n', at);
         }
         qsizetype unit = -1;
         if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
@@ -36,68 +220,103 @@ void TextStore::scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>&
             break;
         }
         const qsizetype start = unit + 1; // a line may start behind this unit
-        if (units[unit] == u'\n' || start == size || units[start] != u'\n') {
-            out.push_back(start);
+        if (units[unit] == u'\n' || first + start == size_ || units[start] != u'\n') {
+            out.push_back(first + start);
         }
         at = start;
     }
 }
 
-TextStore::Change TextStore::replace(qsizetype pos, qsizetype removed, QStringView inserted) {
-    // Only the line starts from pos to pos + removed + 1 can change: whether
-    // s starts a line depends on the units at s - 1 and s alone.
-    const auto first =
-        std::lower_bound(starts_.begin(), starts_.end(), std::max<qsizetype>(pos, 1));
-    const auto last = std::upper_bound(first, starts_.end(), pos + removed);
-    const auto firstIndex = static_cast<std::size_t>(first - starts_.begin());
-    const std::size_t oldCount = static_cast<std::size_t>(last - first);
-
-    text_.replace(pos, removed, inserted.data(), inserted.size());
+TextStore::Change TextStore::updateStarts(qsizetype pos, qsizetype removed, qsizetype inserted) {
+    // Called after the units changed. Only the line starts from pos to
+    // pos + removed can change: whether s starts a line depends on the units
+    // at s - 1 and s alone.
+    const qsizetype firstIndex = pos >= 1 ? starts_.lineOf(pos - 1) + 1 : 1;
+    // (The starts behind the edit still lack its length here.)
+    const qsizetype lastIndex = [&] {
+        qsizetype low = firstIndex;
+        qsizetype high = starts_.count();
+        while (low < high) {
+            const qsizetype mid = low + (high - low) / 2;
+            if (starts_[mid] <= pos + removed) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        return low;
+    }();
+    const qsizetype oldCount = lastIndex - firstIndex;
 
     std::vector<qsizetype> fresh;
-    scanStarts(pos, pos + inserted.size(), fresh);
-    const qsizetype delta = inserted.size() - removed;
-    for (auto it = last; it != starts_.end(); ++it) {
-        *it += delta;
-    }
-    starts_.erase(first, last);
-    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(firstIndex), fresh.begin(),
-                   fresh.end());
+    scanStarts(pos, pos + inserted, fresh);
+    starts_.remove(firstIndex, oldCount);
+    starts_.shiftAfter(firstIndex - 1, inserted - removed);
+    starts_.insertAfter(firstIndex - 1, fresh);
 
     // Lines are numbered by their starts; line firstIndex - 1 holds pos.
     Change change;
-    change.firstLine = static_cast<qsizetype>(firstIndex) - 1;
-    change.oldLines = static_cast<qsizetype>(oldCount) + 1;
+    change.firstLine = firstIndex - 1;
+    change.oldLines = oldCount + 1;
     change.newLines = static_cast<qsizetype>(fresh.size()) + 1;
     return change;
 }
 
+TextStore::Change TextStore::replace(qsizetype pos, qsizetype removed, QStringView inserted) {
+    const QChar* data = buffer_.constData();
+    if (inserted.data() >= data && inserted.data() < data + buffer_.size()) {
+        return replace(pos, removed, inserted.toString(), nullptr); // a piece of this text
+    }
+    openGap(pos, inserted.size() - removed);
+    // The removed units join the gap, the inserted ones fill its start.
+    gapLength_ += removed;
+    std::memcpy(buffer_.data() + gapStart_, inserted.data(),
+                static_cast<std::size_t>(inserted.size()) * sizeof(QChar));
+    gapStart_ += inserted.size();
+    gapLength_ -= inserted.size();
+    size_ += inserted.size() - removed;
+    return updateStarts(pos, removed, inserted.size());
+}
+
+TextStore::Change TextStore::replace(qsizetype pos, qsizetype removed, QString&& inserted,
+                                     QString* removedText) {
+    if (pos == 0 && removed == size_) {
+        // The whole text: the arrays change hands.
+        const qsizetype oldLines = lineCount();
+        QString old = takeText();
+        if (removedText) {
+            *removedText = std::move(old);
+        }
+        old = QString(); // freed before the new text's lines are found
+        setText(std::move(inserted));
+        return Change{0, oldLines, lineCount()};
+    }
+    if (removedText) {
+        *removedText = copy(pos, pos + removed);
+    }
+    return replace(pos, removed, QStringView(inserted));
+}
+
 qsizetype TextStore::lineLimit(qsizetype line) const {
-    const auto next = static_cast<std::size_t>(line + 1);
-    return next < starts_.size() ? starts_[next] : text_.size();
+    return line + 1 < lineCount() ? lineStart(line + 1) : size_;
 }
 
 qsizetype TextStore::lineEnd(qsizetype line) const {
     // Every line but the last ends with its break; the last has none.
     const qsizetype start = lineStart(line);
     qsizetype end = lineLimit(line);
-    if (end == start || !isLineBreakUnit(text_.at(end - 1))) {
+    if (end == start || !isLineBreakUnit(at(end - 1))) {
         return end;
     }
     --end;
-    if (text_.at(end) == u'\n' && end > start && text_.at(end - 1) == u'\r') {
+    if (at(end) == u'\n' && end > start && at(end - 1) == u'\r') {
         --end;
     }
     return end;
 }
 
-qsizetype TextStore::lineOf(qsizetype pos) const {
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-    return static_cast<qsizetype>(it - starts_.begin()) - 1;
-}
-
 bool TextStore::insideLineBreak(qsizetype pos) const {
-    return pos > 0 && pos < text_.size() && text_.at(pos - 1) == u'\r' && text_.at(pos) == u'\n';
+    return pos > 0 && pos < size_ && at(pos - 1) == u'\r' && at(pos) == u'\n';
 }
 
 QString withCrLfBreaks(const QString& text) {
