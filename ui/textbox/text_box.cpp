@@ -112,18 +112,18 @@ void TextBox::setReadOnly(bool readOnly) {
 
 // Edits.
 
-void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inserted) {
+QString TextBox::applyReplace(qsizetype pos, qsizetype removed, QString inserted) {
     const qsizetype topPos = rows_.rowStart(top_);
-    QString removedText;
     const bool accessible = QAccessible::isActive();
-    if (accessible && removed > 0) {
-        removedText = store_.copy(pos, pos + removed);
-    }
+    const qsizetype added = inserted.size();
+    const QString insertedText = accessible ? inserted : QString(); // shared, not copied
 
-    const TextStore::Change change = store_.replace(pos, removed, inserted);
-    rows_.replaced(change, pos, removed, inserted.size());
+    QString removedText;
+    const TextStore::Change change =
+        store_.replace(pos, removed, std::move(inserted), &removedText);
+    rows_.replaced(change, pos, removed, added);
 
-    const qsizetype delta = inserted.size() - removed;
+    const qsizetype delta = added - removed;
     const auto shifted = [&](qsizetype at) {
         if (at >= pos + removed) {
             return at + delta;
@@ -136,11 +136,12 @@ void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inse
     top_ = rows_.rowOf(topPos <= pos ? topPos : shifted(topPos));
 
     if (accessible) {
-        announceTextChange(this, pos, removedText, inserted);
+        announceTextChange(this, pos, removedText, insertedText);
     }
-    Q_EMIT contentsChange(pos, removed, inserted.size());
+    Q_EMIT contentsChange(pos, removed, added);
     Q_EMIT textChanged();
     update();
+    return removedText;
 }
 
 template <typename Action> void TextBox::runEdit(const Action& action) {
@@ -160,8 +161,7 @@ void TextBox::pushEdit(qsizetype pos, qsizetype removed, QString inserted, int m
         return;
     }
     runEdit([&] {
-        undo_->push(new EditCommand(*this, pos, store_.copy(pos, pos + removed),
-                                    std::move(inserted),
+        undo_->push(new EditCommand(*this, pos, removed, std::move(inserted),
                                     static_cast<EditCommand::Kind>(mergeKind)));
     });
 }

@@ -158,7 +158,8 @@ class TextBox : public QWidget {
 
     // Text changes, all through here: keeps the rows, the caret and the
     // screen up to date.
-    void applyReplace(qsizetype pos, qsizetype removed, const QString& inserted);
+    // Takes `inserted` and hands back the units it replaced.
+    QString applyReplace(qsizetype pos, qsizetype removed, QString inserted);
     void pushEdit(qsizetype pos, qsizetype removed, QString inserted, int mergeKind);
     template <typename Action> void runEdit(const Action& action);
 
