@@ -1,6 +1,7 @@
 #include "ui/textbox/text_box.h"
 
 #include "ui/textbox/edit_command.h"
+#include "ui/textbox/selection_mime.h"
 #include "ui/textbox/text_box_accessible.h"
 
 #include <QAccessible>
@@ -52,7 +53,9 @@ TextBox::TextBox(QWidget* parent)
     connect(undo_.get(), &QUndoStack::canRedoChanged, this, &TextBox::redoAvailable);
 }
 
-TextBox::~TextBox() = default;
+TextBox::~TextBox() {
+    keepOffers(); // a clipboard may outlive the box
+}
 
 QString TextBox::textRange(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, length());
@@ -72,6 +75,7 @@ void TextBox::setText(QString text) {
     if (QAccessible::isActive()) {
         oldText = store_.text();
     }
+    keepOffers();
     undo_->clear();
     store_.setText(std::move(text));
     rows_.reset();
@@ -113,6 +117,7 @@ void TextBox::setReadOnly(bool readOnly) {
 // Edits.
 
 QString TextBox::applyReplace(qsizetype pos, qsizetype removed, QString inserted) {
+    keepOffers();
     const qsizetype topPos = rows_.rowStart(top_);
     const bool accessible = QAccessible::isActive();
     const qsizetype added = inserted.size();
@@ -408,13 +413,37 @@ qreal TextBox::rowY(Row row) const {
     return std::nan("");
 }
 
-QRect TextBox::characterRect(qsizetype pos) const {
-    pos = std::clamp<qsizetype>(pos, 0, length());
-    const Row row = rows_.rowOf(pos);
-    const qreal y = rowY(row);
-    if (std::isnan(y)) {
+TextBox::RowInView TextBox::rowInView(qsizetype pos) const {
+    // As rows_.rowOf(pos) finds it: the last row of a line holds the
+    // positions up to the line's limit (its line break), the last line's up
+    // to the end of the text.
+    if (pos < rows_.rowStart(top_)) {
         return {};
     }
+    Row probe = top_;
+    const qsizetype limit = rowsFitting() + 1;
+    for (qsizetype i = 0; i <= limit; ++i) {
+        const qsizetype end = rows_.rowEnd(probe);
+        const bool lastOfLine = end == store_.lineEnd(probe.line);
+        const qsizetype lineLimit = store_.lineLimit(probe.line);
+        if (lastOfLine ? pos < lineLimit || lineLimit == length() : pos < end) {
+            return {probe, i};
+        }
+        if (rows_.move(probe, 1) == 0) {
+            break;
+        }
+    }
+    return {};
+}
+
+QRect TextBox::characterRect(qsizetype pos) const {
+    pos = std::clamp<qsizetype>(pos, 0, length());
+    const RowInView found = rowInView(pos);
+    if (found.index < 0) {
+        return {};
+    }
+    const Row row = found.row;
+    const qreal y = textArea().top() + static_cast<qreal>(found.index) * rows_.rowHeight();
     const RowLayout::Shape shape = rows_.shape(row);
     const auto rel = static_cast<int>(pos - shape.base);
     const qreal x = shape.line.cursorToX(rel);
@@ -614,7 +643,11 @@ void TextBox::paintEvent(QPaintEvent* event) {
         return ranges;
     };
 
-    const Row caretRow = rows_.rowOf(cursor_);
+    // The caret's line, and its row when in view (a caret below the view is
+    // not looked for: in a long line that would wrap every row before it).
+    const qsizetype caretLine = store_.lineOf(cursor_);
+    const RowInView caretInView = rowInView(cursor_);
+    const Row caretRow = caretInView.index >= 0 ? caretInView.row : Row{caretLine, -1};
     qreal y = area.top();
     Row row = top_;
     while (y < clip.bottom() + 1) {
@@ -713,9 +746,20 @@ bool TextBox::event(QEvent* event) {
 // Clipboard.
 
 QMimeData* TextBox::selectionMimeData() const {
-    auto* mime = new QMimeData;
-    mime->setText(selectedText());
+    // Read from the text when a program asks for it, not copied now.
+    auto* mime = new SelectionMime(store_, selectionStart(), selectionEnd());
+    std::erase_if(offers_, [](const QPointer<SelectionMime>& offer) { return offer.isNull(); });
+    offers_.emplace_back(mime);
     return mime;
+}
+
+void TextBox::keepOffers() {
+    for (const QPointer<SelectionMime>& offer : offers_) {
+        if (offer) {
+            offer->keep();
+        }
+    }
+    offers_.clear();
 }
 
 void TextBox::copy() {

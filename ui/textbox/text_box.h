@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QPainter;
@@ -20,6 +21,7 @@ class QUndoStack;
 namespace quillmark::textbox {
 
 class EditCommand;
+class SelectionMime;
 
 // A multi-line text box that holds exactly the UTF-16 text it is given.
 //
@@ -177,6 +179,14 @@ class TextBox : public QWidget {
     void clampTop();
     int rowsFitting() const;
     qreal rowY(Row row) const; // the top of a row in view, or NaN when above it
+    // The row in view that holds the caret position `pos`, and its place
+    // among the rows in view; found among those rows alone, so that a
+    // position far below the view costs nothing.
+    struct RowInView {
+        Row row;
+        qsizetype index = -1; // -1: not in view
+    };
+    RowInView rowInView(qsizetype pos) const;
     void relayout();
     void drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
                          QPointF origin, const QRect& clip, bool drawCaret) const;
@@ -184,11 +194,15 @@ class TextBox : public QWidget {
     void setPrimarySelection();
     void insertFromMimeData(const QMimeData* data, qsizetype at);
     QMimeData* selectionMimeData() const;
+    void keepOffers(); // before the text changes: what was offered stays as it was
     void selectWordAt(qsizetype pos, bool extend);
     void announceSelection(qsizetype oldCursor, qsizetype oldAnchor);
     qsizetype surroundingStart() const; // where the text an input method is told of starts
 
     TextStore store_;
+    // What this box offered to the clipboard, the primary selection or a
+    // drag and still reads from its text (the clipboard owns them).
+    mutable std::vector<QPointer<SelectionMime>> offers_;
     mutable RowLayout rows_;
     mutable Row top_; // the first row in view
     qsizetype cursor_ = 0;
