@@ -40,7 +40,7 @@ class SelectionMime : public QMimeData {
     const TextStore* store_; // null once kept
     qsizetype from_;
     qsizetype to_;
-    QString kept_;          // once kept: the offered text, or the whole text it lies in
+    QString kept_;           // once kept: the offered text, or the whole text it lies in
     qsizetype keptFrom_ = 0; // where the offered text starts in kept_
 };
 
