@@ -34,7 +34,7 @@ for tool in Xvfb xdotool xclip xdpyinfo cc; do
 done
 [[ -f $xping_src ]] || { echo "bench/xserver/run.sh: no $xping_src (set QUILLMARK_XPING_SRC)" >&2; exit 2; }
 
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${QUILLMARK_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target quillmark >/dev/null
 mkdir -p "$out_dir"

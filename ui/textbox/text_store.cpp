@@ -1,7 +1,12 @@
 #include "ui/textbox/text_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillmark::textbox {
 
@@ -190,9 +195,33 @@ QString TextStore::takeText() {
     return whole;
 }
 
+namespace {
+
+// The CR and LF units among the 8 units at `units`: two bits per unit, as
+// SSE2 compares them all at once (the portable loop does one at a time).
+constexpr qsizetype kBlock = 8;
+unsigned breaksIn(const char16_t* units) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('\r')),
+                                        _mm_cmpeq_epi16(block, _mm_set1_epi16('\n')));
+    return static_cast<unsigned>(_mm_movemask_epi8(breaks));
+#else
+    unsigned mask = 0;
+    for (qsizetype i = 0; i < kBlock; ++i) {
+        if (units[i] == u'\r' || units[i] == u'\n') {
+            mask |= 3u << (2 * i);
+        }
+    }
+    return mask;
+#endif
+}
+
+} // namespace
+
 // Appends to `out` every line start s with from <= s <= to. A line starts
-// after an LF, and after a CR that no LF follows. The search for the next CR
-// and the next LF runs over the text in wide steps.
+// after an LF, and after a CR that no LF follows. The units are compared a
+// block at a time, so a text of few breaks and one of many both cost little.
 void TextStore::scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>& out) const {
     const qsizetype first = std::max<qsizetype>(from, 1) - 1;
     if (first >= to) {
@@ -200,30 +229,27 @@ void TextStore::scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>&
     }
     // The units first..to, with the one at `to` only to tell CR LF apart.
     const qsizetype end = std::min(to + 1, size_);
-    const QStringView units = view(first, end);
+    const QStringView view = this->view(first, end);
+    const auto* units = reinterpret_cast<const char16_t*>(view.data());
     const qsizetype length = to - first; // where a break may be found
-    qsizetype nextCr = -2;               // not searched yet
-    qsizetype nextLf = -2;
-    for (qsizetype at = 0; at < length;) {
-        if (nextCr != -1 && nextCr < at) {
-            nextCr = units.sliced(0, length).indexOf(u'\r', at);
-        }
-        if (nextLf != -1 && nextLf < at) {
-            nextLf = units.sliced(0, length).indexOf(u'\n', at);
-        }
-        qsizetype unit = -1;
-        if (nextCr >= 0 && (nextLf < 0 || nextCr < nextLf)) {
-            unit = nextCr;
-        } else if (nextLf >= 0) {
-            unit = nextLf;
-        } else {
-            break;
-        }
-        const qsizetype start = unit + 1; // a line may start behind this unit
-        if (units[unit] == u'\n' || first + start == size_ || units[start] != u'\n') {
+    const auto breakAt = [&](qsizetype at) {
+        const qsizetype start = at + 1; // a line starts behind this unit
+        if (units[at] == u'\n' || first + start == size_ || units[start] != u'\n') {
             out.push_back(first + start);
         }
-        at = start;
+    };
+    qsizetype at = 0;
+    for (; at + kBlock <= length; at += kBlock) {
+        // Two bits a unit: the lower one names it, and both are cleared.
+        for (unsigned mask = breaksIn(units + at); mask != 0;
+             mask &= ~(3u * (mask & (0u - mask)))) {
+            breakAt(at + std::countr_zero(mask) / 2);
+        }
+    }
+    for (; at < length; ++at) {
+        if (units[at] == u'\r' || units[at] == u'\n') {
+            breakAt(at);
+        }
     }
 }
 
@@ -328,22 +354,24 @@ QString withCrLfBreaks(const QString& text) {
 
 QString withCrLfBreaks(QStringView text) {
     QString result;
-    result.reserve(text.size() + text.count(u'\n') + 1);
-    for (qsizetype from = 0;;) {
-        qsizetype at = from;
-        while (at < text.size() && !isLineBreakUnit(text[at])) {
+    // Each lone CR and each lone LF gains a unit.
+    result.resize(text.size() + text.count(u'\r') + text.count(u'\n'));
+    QChar* out = result.data();
+    const QChar* in = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar unit = in[at];
+        if (!isLineBreakUnit(unit)) {
+            *out++ = unit;
+            continue;
+        }
+        *out++ = u'\r';
+        *out++ = u'\n';
+        if (unit == u'\r' && at + 1 < size && in[at + 1] == u'\n') {
             ++at;
         }
-        result.append(text.sliced(from, at - from));
-        if (at == text.size()) {
-            break;
-        }
-        result.append(u"\r\n");
-        from = at + 1;
-        if (text[at] == u'\r' && from < text.size() && text[from] == u'\n') {
-            ++from;
-        }
     }
+    result.resize(out - result.constData());
     return result;
 }
 
