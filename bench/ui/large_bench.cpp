@@ -92,7 +92,8 @@ void enterInLines(Report& report) {
                     check(paints.paintNow(), "no paint after Enter");
                 }};
     };
-    const auto t = byTurns(kRounds, {enter(inp, *window.inpPaints), enter(*plain.box, *plain.paints)});
+    const auto t =
+        byTurns(kRounds, {enter(inp, *window.inpPaints), enter(*plain.box, *plain.paints)});
     check(inp.lineCount() == 262'144 + kRounds, "Enter presses lost");
     const std::string name = "Enter at the start of 16 Mi units in 262,144 lines";
     report.add({name, t[0], 0, "", {ref("Qt's box, same text/events", t[1])}});
@@ -120,8 +121,8 @@ void benchLargeTexts(Report& report, bool huge) {
         window.inpPaints->paintNow();
 
         for (const bool atEnd : {false, true}) {
-            const std::string name = "key, " + mib(digits) + " on one line, caret at " +
-                                     (atEnd ? "end" : "start");
+            const std::string name =
+                "key, " + mib(digits) + " on one line, caret at " + (atEnd ? "end" : "start");
             const auto t =
                 byTurns(rounds, {keyAt(inp, *window.inpPaints, atEnd), wholeMove(scratch)});
             report.add({name, t[0], 0, "", {ref("one move of the whole text (memmove)", t[1])}});
@@ -184,17 +185,18 @@ void benchLargeCopies(Report& report) {
                     pressKey(box, Qt::Key_A, Qt::ControlModifier);
                     pressKey(box, Qt::Key_C, Qt::ControlModifier);
                     check(paints.paintNow(), "no paint after Ctrl+A");
-                    const QByteArray bytes =
-                        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+                    const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(
+                        QStringLiteral("text/plain"));
                     check(bytes.size() == box.length(), "the copy is not whole");
                 }};
     };
     const QString outText = out.text();
-    const Timed utf8{nullptr, [&outText] { keep(static_cast<std::size_t>(outText.toUtf8().size())); }};
+    const Timed utf8{nullptr,
+                     [&outText] { keep(static_cast<std::size_t>(outText.toUtf8().size())); }};
     const Timed deepCopyInp{nullptr, [&inp] { keep(deepCopy(inp.text())); }};
-    const auto t = byTurns(kRounds, {selectAll(inp, *window.inpPaints), deepCopyInp,
-                                     copyOut(inp, *window.inpPaints),
-                                     copyOut(out, *window.outPaints), utf8});
+    const auto t =
+        byTurns(kRounds, {selectAll(inp, *window.inpPaints), deepCopyInp,
+                          copyOut(inp, *window.inpPaints), copyOut(out, *window.outPaints), utf8});
     report.add({"Ctrl+A, 16 MiB on one line", t[0], 0, "", {ref("one copy of the text", t[1])}});
     report.target("Ctrl+A, 16 MiB <= 10 ms", vs(t[0], 0.010), t[0] <= 0.010);
     report.add({"Ctrl+A Ctrl+C and the request, inp (16 MiB of hex)", t[2], 0, "", {}});
@@ -227,10 +229,12 @@ void benchLargeCopies(Report& report) {
                     check(inp.lineCount() == 1'000'000, "the paste did not arrive whole");
                 }};
     };
-    const Timed decodeBytes{nullptr, [&bytes] { keep(static_cast<std::size_t>(QString::fromUtf8(bytes).size())); }};
+    const Timed decodeBytes{
+        nullptr, [&bytes] { keep(static_cast<std::size_t>(QString::fromUtf8(bytes).size())); }};
     const auto p = byTurns(kRounds, {paste(), decodeBytes});
     const std::string name = "paste of 1,000,000 short lines (9 MB)";
-    report.add({name, p[0], 0, "", {ref("decoding the pasted bytes alone (QString::fromUtf8)", p[1])}});
+    report.add(
+        {name, p[0], 0, "", {ref("decoding the pasted bytes alone (QString::fromUtf8)", p[1])}});
 }
 
 } // namespace quillmark::bench

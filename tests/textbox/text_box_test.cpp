@@ -700,6 +700,13 @@ void TextBoxTest::wrapMatchesTextLayout_data() {
         << QStringLiteral("short\r\na line that wraps once or twice\rlone CR\nlone LF line too")
         << 100;
     QTest::newRow("narrow") << QStringLiteral("abc def ghi") << 12;
+    // Longer than a line laid out whole: measured with the kept advances,
+    // runs of letters and digits eight at a time.
+    QString words;
+    for (int i = 0; i < 400; ++i) {
+        words += QString::number(i * 31 % 997) + (i % 3 == 0 ? u"Wx "_qs : u"q9 "_qs);
+    }
+    QTest::newRow("letters and digits in words, a long line") << words << 130;
 }
 
 void TextBoxTest::wrapMatchesTextLayout() {

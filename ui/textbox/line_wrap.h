@@ -47,9 +47,14 @@ struct WrapRequest {
 // no longer fits.
 qsizetype rowBreak(QStringView text, qsizetype start, qsizetype overflow, bool simple);
 
-inline bool isSimpleUnit(char16_t unit) {
+constexpr bool isSimpleUnit(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z') ||
            (unit >= u'a' && unit <= u'z') || unit == u' ';
+}
+
+// Letters and digits of ASCII: what a run of hex is made of.
+constexpr bool isPlainUnit(char16_t unit) {
+    return unit != u' ' && isSimpleUnit(unit);
 }
 
 inline bool isForcedBreak(char16_t unit) {
@@ -73,6 +78,26 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
         bool forced = false;
         qsizetype afterSpace = -1; // the last start of a word after a space, in simple text
         while (at < size) {
+            // Letters and digits that fit go eight at a time. (The advances are
+            // floats, and their sums in a qreal exact: the same sums, in any
+            // order, as one at a time.)
+            if (size - at >= 8) {
+                bool plain = true;
+                qreal sum = 0;
+                for (qsizetype k = 0; k < 8; ++k) {
+                    const char16_t unit = units[at + k].unicode();
+                    plain &= unit < 0x80 && isPlainUnit(unit);
+                    sum += static_cast<qreal>(advances.ascii(unit & 0x7F));
+                }
+                if (plain && x + sum <= width) {
+                    if (at > start && units[at - 1] == u' ') {
+                        afterSpace = at;
+                    }
+                    x += sum;
+                    at += 8;
+                    continue;
+                }
+            }
             const char16_t unit = units[at].unicode();
             qreal advance;
             if (unit < 0x80 && unit != u'\t') {

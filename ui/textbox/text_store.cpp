@@ -10,101 +10,6 @@
 
 namespace quillmark::textbox {
 
-// Line starts.
-
-qsizetype LineStarts::lineOf(qsizetype pos) const {
-    // The first line that starts after pos, less one.
-    qsizetype low = 0;
-    qsizetype high = count();
-    while (low < high) {
-        const qsizetype mid = low + (high - low) / 2;
-        if ((*this)[mid] <= pos) {
-            low = mid + 1;
-        } else {
-            high = mid;
-        }
-    }
-    return low - 1;
-}
-
-void LineStarts::reset() {
-    starts_.clear();
-    starts_.push_back(0);
-    stepLine_ = 0;
-    stepLength_ = 0;
-}
-
-void LineStarts::applyStepTo(qsizetype line) {
-    line = std::min(line, count() - 1);
-    for (qsizetype at = stepLine_ + 1; at <= line; ++at) {
-        starts_[at] += stepLength_;
-    }
-    stepLine_ = std::max(stepLine_, line);
-    if (stepLine_ >= count() - 1) {
-        stepLength_ = 0; // every start is real
-    }
-}
-
-void LineStarts::stepBackTo(qsizetype line) {
-    for (qsizetype at = line + 1; at <= stepLine_; ++at) {
-        starts_[at] -= stepLength_;
-    }
-    stepLine_ = line;
-}
-
-void LineStarts::shiftAfter(qsizetype line, qsizetype delta) {
-    if (delta == 0 || line >= count() - 1) {
-        return;
-    }
-    if (stepLength_ == 0) {
-        stepLine_ = line;
-        stepLength_ = delta;
-    } else if (line >= stepLine_) {
-        applyStepTo(line);
-        stepLine_ = line; // (applyStepTo may have cleared the step at the last line)
-        stepLength_ += delta;
-    } else if (line >= stepLine_ - count() / 10) {
-        stepBackTo(line); // near: take the few starts between back into the step
-        stepLength_ += delta;
-    } else {
-        applyStepTo(count() - 1);
-        stepLine_ = line;
-        stepLength_ = delta;
-    }
-}
-
-void LineStarts::insertAfter(qsizetype line, const std::vector<qsizetype>& starts) {
-    if (starts.empty()) {
-        return;
-    }
-    const qsizetype at = line + 1;
-    if (stepLength_ != 0 && stepLine_ < at) {
-        applyStepTo(at); // the new starts go where every start is real
-    }
-    const auto added = static_cast<qsizetype>(starts.size());
-    starts_.insertDefault(at, added);
-    for (qsizetype i = 0; i < added; ++i) {
-        starts_[at + i] = starts[static_cast<std::size_t>(i)];
-    }
-    if (stepLength_ != 0) {
-        stepLine_ += added;
-    }
-}
-
-void LineStarts::remove(qsizetype first, qsizetype removed) {
-    if (removed <= 0) {
-        return;
-    }
-    const qsizetype last = first + removed - 1;
-    if (stepLength_ != 0 && stepLine_ < last) {
-        applyStepTo(last);
-    }
-    starts_.erase(first, removed);
-    if (stepLength_ != 0) {
-        stepLine_ -= removed; // it was at or after `last`
-    }
-}
-
 // The text.
 
 const QString& TextStore::text() const {
@@ -178,10 +83,10 @@ void TextStore::setText(QString text) {
     gapStart_ = buffer_.size();
     gapLength_ = 0;
     size_ = buffer_.size();
-    starts_.reset();
+    starts_ = Partition::startingAtZero();
     std::vector<qsizetype> starts;
     scanStarts(1, size_, starts);
-    starts_.insertAfter(0, starts);
+    starts_.insert(1, starts);
 }
 
 QString TextStore::takeText() {
@@ -191,7 +96,7 @@ QString TextStore::takeText() {
     gapStart_ = 0;
     gapLength_ = 0;
     size_ = 0;
-    starts_.reset();
+    starts_ = Partition::startingAtZero();
     return whole;
 }
 
@@ -257,28 +162,16 @@ TextStore::Change TextStore::updateStarts(qsizetype pos, qsizetype removed, qsiz
     // Called after the units changed. Only the line starts from pos to
     // pos + removed can change: whether s starts a line depends on the units
     // at s - 1 and s alone.
-    const qsizetype firstIndex = pos >= 1 ? starts_.lineOf(pos - 1) + 1 : 1;
-    // (The starts behind the edit still lack its length here.)
-    const qsizetype lastIndex = [&] {
-        qsizetype low = firstIndex;
-        qsizetype high = starts_.count();
-        while (low < high) {
-            const qsizetype mid = low + (high - low) / 2;
-            if (starts_[mid] <= pos + removed) {
-                low = mid + 1;
-            } else {
-                high = mid;
-            }
-        }
-        return low;
-    }();
+    // (The starts still are those of the text before.)
+    const qsizetype firstIndex = pos >= 1 ? starts_.lastAtOrBefore(pos - 1) + 1 : 1;
+    const qsizetype lastIndex = std::max(firstIndex, starts_.lastAtOrBefore(pos + removed) + 1);
     const qsizetype oldCount = lastIndex - firstIndex;
 
     std::vector<qsizetype> fresh;
     scanStarts(pos, pos + inserted, fresh);
     starts_.remove(firstIndex, oldCount);
     starts_.shiftAfter(firstIndex - 1, inserted - removed);
-    starts_.insertAfter(firstIndex - 1, fresh);
+    starts_.insert(firstIndex, fresh);
 
     // Lines are numbered by their starts; line firstIndex - 1 holds pos.
     Change change;

@@ -1,48 +1,12 @@
 #pragma once
 
-#include "ui/textbox/split_vector.h"
+#include "ui/textbox/partition.h"
 
 #include <QString>
 #include <QStringView>
 #include <vector>
 
 namespace quillmark::textbox {
-
-// The line starts of a text: a split vector of positions with one pending
-// shift. An edit moves every start behind it by the same amount; instead of
-// adding that to each of them at once, the starts after `stepLine_` are
-// known to lack `stepLength_`, and the shift is carried over to them only as
-// far as later edits or reads need it. Edits near one another therefore cost
-// the same whatever the number of lines.
-class LineStarts {
-  public:
-    LineStarts() { starts_.push_back(0); }
-
-    qsizetype count() const { return starts_.size(); }
-    qsizetype operator[](qsizetype line) const {
-        const qsizetype start = starts_[line];
-        return line > stepLine_ ? start + stepLength_ : start;
-    }
-    // The last line whose start is at or before `pos`.
-    qsizetype lineOf(qsizetype pos) const;
-
-    // Back to one line starting at 0.
-    void reset();
-    // The starts after `line` move by `delta`.
-    void shiftAfter(qsizetype line, qsizetype delta);
-    // Inserts starts (ascending, each a real position) as lines line + 1...
-    void insertAfter(qsizetype line, const std::vector<qsizetype>& starts);
-    // Removes lines [first, first + count) (never line 0).
-    void remove(qsizetype first, qsizetype count);
-
-  private:
-    void applyStepTo(qsizetype line);
-    void stepBackTo(qsizetype line);
-
-    SplitVector<qsizetype> starts_;
-    qsizetype stepLine_ = 0; // the starts after it lack stepLength_
-    qsizetype stepLength_ = 0;
-};
 
 // The text of a box, unit for unit, and where its lines start.
 //
@@ -52,7 +16,7 @@ class LineStarts {
 //
 // The text is a gap buffer: one array with a gap where it was edited last.
 // An edit moves the units between the last edit and this one into place and
-// writes into the gap; with the line starts (LineStarts) it costs the same
+// writes into the gap; with the line starts kept as a Partition it costs the same
 // at the start of 256 MiB as at its end. Readers that need the text in one
 // piece get it so: text() closes the gap (a move of the text behind it, once
 // after edits), and view() moves the gap out of the range it is asked for
@@ -103,7 +67,7 @@ class TextStore {
     // The line that holds `pos`; a position inside or just after a line
     // break belongs to the line the break ends only when it is not the start
     // of the next line.
-    qsizetype lineOf(qsizetype pos) const { return starts_.lineOf(pos); }
+    qsizetype lineOf(qsizetype pos) const { return starts_.lastAtOrBefore(pos); }
 
     // Whether `pos` lies between the CR and the LF of one line break, where
     // no caret may stand.
@@ -123,7 +87,7 @@ class TextStore {
     mutable qsizetype gapStart_ = 0;
     mutable qsizetype gapLength_ = 0;
     qsizetype size_ = 0;
-    LineStarts starts_;
+    Partition starts_{Partition::startingAtZero()}; // one per line; the first is 0
 };
 
 // Line breaks as the user enters them: each CR LF, lone CR and lone LF
