@@ -70,6 +70,12 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
     const QChar* units = text.data();
     const qsizetype size = text.size();
     const qreal width = request.width;
+    // The advance of each letter and digit of ASCII; far below 0 for the
+    // other units, so that a block holding one of them adds up below 0.
+    qreal plainAdvance[0x80];
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        plainAdvance[unit] = isPlainUnit(unit) ? static_cast<qreal>(advances.ascii(unit)) : -1e30;
+    }
     qsizetype start = from;
     while (start < size) {
         qreal x = 0;
@@ -78,18 +84,19 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
         bool forced = false;
         qsizetype afterSpace = -1; // the last start of a word after a space, in simple text
         while (at < size) {
-            // Letters and digits that fit go eight at a time. (The advances are
-            // floats, and their sums in a qreal exact: the same sums, in any
-            // order, as one at a time.)
+            // Letters and digits that fit go eight at a time, their advances
+            // added as a tree. (The advances are floats, their sums in a qreal
+            // exact: the same sums, in any order, as one at a time.)
             if (size - at >= 8) {
-                bool plain = true;
-                qreal sum = 0;
+                unsigned all = 0;
+                qreal a[8];
                 for (qsizetype k = 0; k < 8; ++k) {
                     const char16_t unit = units[at + k].unicode();
-                    plain &= unit < 0x80 && isPlainUnit(unit);
-                    sum += static_cast<qreal>(advances.ascii(unit & 0x7F));
+                    all |= unit;
+                    a[k] = plainAdvance[unit & 0x7F];
                 }
-                if (plain && x + sum <= width) {
+                const qreal sum = ((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7]));
+                if (all < 0x80 && sum >= 0 && x + sum <= width) {
                     if (at > start && units[at - 1] == u' ') {
                         afterSpace = at;
                     }
