@@ -83,11 +83,12 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
         bool simple = true;
         bool forced = false;
         qsizetype afterSpace = -1; // the last start of a word after a space, in simple text
+        bool nearEdge = false;     // a block did not fit: one unit at a time to the row's end
         while (at < size) {
             // Letters and digits that fit go eight at a time, their advances
             // added as a tree. (The advances are floats, their sums in a qreal
             // exact: the same sums, in any order, as one at a time.)
-            if (size - at >= 8) {
+            if (!nearEdge && size - at >= 8) {
                 unsigned all = 0;
                 qreal a[8];
                 for (qsizetype k = 0; k < 8; ++k) {
@@ -96,13 +97,16 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
                     a[k] = plainAdvance[unit & 0x7F];
                 }
                 const qreal sum = ((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7]));
-                if (all < 0x80 && sum >= 0 && x + sum <= width) {
-                    if (at > start && units[at - 1] == u' ') {
-                        afterSpace = at;
+                if (all < 0x80 && sum >= 0) {
+                    if (x + sum <= width) {
+                        if (at > start && units[at - 1] == u' ') {
+                            afterSpace = at;
+                        }
+                        x += sum;
+                        at += 8;
+                        continue;
                     }
-                    x += sum;
-                    at += 8;
-                    continue;
+                    nearEdge = true;
                 }
             }
             const char16_t unit = units[at].unicode();
