@@ -175,8 +175,16 @@ void benchLargeCopies(Report& report) {
                     check(paints.paintNow(), "no paint after Ctrl+A");
                 }};
     };
-    const auto copyOut = [](textbox::TextBox& box, PaintProbe& paints) -> Timed {
-        return {[&box, &paints] {
+    // Each copy right after the text arrived, as a user copies what was
+    // pasted or decoded: inp given its text anew, out decoded anew.
+    const QString hex = inp.text();
+    const auto copyOut = [&](textbox::TextBox& box, PaintProbe& paints) -> Timed {
+        return {[&box, &paints, &window, &hex] {
+                    if (&box == window.form->out) {
+                        QTest::mouseClick(window.form->Command1, Qt::LeftButton);
+                    } else {
+                        setText(*window.form->inp, hex);
+                    }
                     caretToStart(box);
                     QGuiApplication::clipboard()->clear();
                     paints.paintNow();

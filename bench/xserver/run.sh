@@ -202,11 +202,17 @@ timed() {
 
 # The clipboard's text read out by another program, as a paste does it.
 clip_out() { xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null | wc -c; }
-# Ctrl+A Ctrl+C in the focused box, then another program reads the copy whole.
+# Ctrl+A Ctrl+C in the focused box, then another program reads the copy
+# whole: asked again every 10 ms while the clipboard still holds what was
+# there before.
 copy_and_read() {
     key ctrl+a ctrl+c
-    local n
-    n=$(clip_out)
+    local n i
+    for ((i = 0; i < 6000; i++)); do
+        n=$(clip_out)
+        [[ $n -ne 9 ]] && break
+        sleep 0.01
+    done
     [[ $n -eq $expect_copy ]] || die "a copy held $n bytes, not $expect_copy"
 }
 vmhwm() { awk '/^VmHWM:/ { printf "%.1f", $2 / 1000 }' "/proc/$xs_app_pid/status"; }
