@@ -10,6 +10,15 @@
 
 namespace quillmark::textbox {
 
+namespace {
+// Moves `count` units; nothing for none (the pointers of an empty text may be null).
+void moveUnits(QChar* to, const QChar* from, qsizetype count) {
+    if (count > 0) {
+        std::memmove(to, from, static_cast<std::size_t>(count) * sizeof(QChar));
+    }
+}
+} // namespace
+
 // The text.
 
 const QString& TextStore::text() const {
@@ -28,11 +37,9 @@ void TextStore::moveGapTo(qsizetype pos) const {
     }
     QChar* units = buffer_.data();
     if (pos < gapStart_) {
-        std::memmove(units + pos + gapLength_, units + pos,
-                     static_cast<std::size_t>(gapStart_ - pos) * sizeof(QChar));
+        moveUnits(units + pos + gapLength_, units + pos, gapStart_ - pos);
     } else {
-        std::memmove(units + gapStart_, units + gapStart_ + gapLength_,
-                     static_cast<std::size_t>(pos - gapStart_) * sizeof(QChar));
+        moveUnits(units + gapStart_, units + gapStart_ + gapLength_, pos - gapStart_);
     }
     gapStart_ = pos;
 }
@@ -52,8 +59,7 @@ void TextStore::openGap(qsizetype pos, qsizetype count) {
     const qsizetype tail = oldEnd - (gapStart_ + gapLength_);
     buffer_.resize(oldEnd + grow);
     QChar* units = buffer_.data();
-    std::memmove(units + gapStart_ + gapLength_ + grow, units + gapStart_ + gapLength_,
-                 static_cast<std::size_t>(tail) * sizeof(QChar));
+    moveUnits(units + gapStart_ + gapLength_ + grow, units + gapStart_ + gapLength_, tail);
     gapLength_ += grow;
 }
 
@@ -72,9 +78,8 @@ QString TextStore::copy(qsizetype from, qsizetype to) const {
     QChar* out = result.data();
     const QChar* units = buffer_.constData();
     const qsizetype before = std::clamp(gapStart_ - from, qsizetype{0}, to - from);
-    std::memcpy(out, units + from, static_cast<std::size_t>(before) * sizeof(QChar));
-    std::memcpy(out + before, units + from + before + gapLength_,
-                static_cast<std::size_t>(to - from - before) * sizeof(QChar));
+    moveUnits(out, units + from, before);
+    moveUnits(out + before, units + from + before + gapLength_, to - from - before);
     return result;
 }
 
@@ -189,8 +194,7 @@ TextStore::Change TextStore::replace(qsizetype pos, qsizetype removed, QStringVi
     openGap(pos, inserted.size() - removed);
     // The removed units join the gap, the inserted ones fill its start.
     gapLength_ += removed;
-    std::memcpy(buffer_.data() + gapStart_, inserted.data(),
-                static_cast<std::size_t>(inserted.size()) * sizeof(QChar));
+    moveUnits(buffer_.data() + gapStart_, inserted.data(), inserted.size());
     gapStart_ += inserted.size();
     gapLength_ -= inserted.size();
     size_ += inserted.size() - removed;
