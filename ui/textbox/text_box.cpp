@@ -390,23 +390,6 @@ qsizetype TextBox::rowEndOf(qsizetype pos) const {
     return rows_.rowEnd(rows_.rowOf(pos));
 }
 
-qreal TextBox::rowY(Row row) const {
-    if (row < top_) {
-        return std::nan("");
-    }
-    Row probe = top_;
-    const qsizetype limit = rowsFitting() + 1;
-    for (qsizetype i = 0; i <= limit; ++i) {
-        if (probe == row) {
-            return textArea().top() + static_cast<qreal>(i) * rows_.rowHeight();
-        }
-        if (rows_.move(probe, 1) == 0) {
-            break;
-        }
-    }
-    return std::nan("");
-}
-
 TextBox::RowInView TextBox::rowInView(qsizetype pos) const {
     // As rows_.rowOf(pos) finds it: the last row of a line holds the
     // positions up to the line's limit (its line break), the last line's up

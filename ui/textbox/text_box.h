@@ -178,7 +178,6 @@ class TextBox : public QWidget {
     void scrollRows(qsizetype rows);
     void clampTop();
     int rowsFitting() const;
-    qreal rowY(Row row) const; // the top of a row in view, or NaN when above it
     // The row in view that holds the caret position `pos`, and its place
     // among the rows in view; found among those rows alone, so that a
     // position far below the view costs nothing.
