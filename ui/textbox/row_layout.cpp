@@ -1,5 +1,7 @@
 #include "ui/textbox/row_layout.h"
 
+#include "ui/textbox/text_rules.h"
+
 #include <QTextOption>
 #include <algorithm>
 
@@ -8,8 +10,6 @@ namespace quillmark::textbox {
 namespace {
 constexpr qsizetype kKeptLayouts = 256; // lines laid out whole, kept for painting
 constexpr std::size_t kKeptRowShapes = 64;
-// How far before a row the wrap rules may look (line_wrap.cpp reads less).
-constexpr qsizetype kWrapContext = 64;
 
 QTextOption rowOption(QTextOption::WrapMode mode) {
     QTextOption option;
@@ -130,7 +130,7 @@ bool RowLayout::wrapFrom(qsizetype line, qsizetype from, const OnRow& onRow) {
     }
     // The text from a little before the row on: reading the line from its
     // start would have the store move its gap out of the whole line.
-    const qsizetype base = from - std::min(from, kWrapContext);
+    const qsizetype base = from - std::min(from, rules::kContext);
     const qsizetype lineStart = store_.lineStart(line);
     const QStringView text = store_.view(lineStart + base, store_.lineEnd(line));
     std::vector<qsizetype> scratch; // each row found, in the view's positions
