@@ -173,12 +173,12 @@ print_figures() {
         w=$(stats "${wholes[$name]:-}")
         limit=${limits[$name]}
         m=$(median "${answers[$name]}")
-        result=
-        case $name in
-        idle* | *"alone"* | *"at start, MB"* | "copy of"* | "peak, "*) result= ;;
-        *"characters in inp") result="$( ((lost == 0)) && echo "none lost: met" || echo "keys LOST")" ;;
-        *) result="<= $limit: $(awk -v m="$m" -v l="$limit" 'BEGIN { print (m <= l ? "met" : "MISSED") }')" ;;
-        esac
+        result= # none for figures without a limit (0): transfers, pastes, copies, memory
+        if [[ $name == *"characters in inp" ]]; then
+            result="$( ((lost == 0)) && echo "none lost: met" || echo "keys LOST")"
+        elif ((limit > 0)) && [[ $name != idle* ]]; then
+            result="<= $limit: $(awk -v m="$m" -v l="$limit" 'BEGIN { print (m <= l ? "met" : "MISSED") }')"
+        fi
         printf '%-62s %-24s %-24s %s\n' "$name" "$a" "$w" "$result"
     done
 }
