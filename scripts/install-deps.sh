@@ -11,7 +11,9 @@
 #            and the tools that drive it for the end-to-end test, and the
 #            checkers of the desktop entry and the AppStream metadata; the
 #            accessibility test's AT-SPI bus, private session bus and pyatspi;
-#            man and groff for the manual page check
+#            man and groff for the manual page check; IBus with its pinyin,
+#            anthy, hangul and m17n engines, the fonts that draw Chinese,
+#            Japanese and Korean, and xwd, for the input method test
 #   bench    the references that bench/run.sh measures against
 #   package  what `cpack -G DEB` uses to build the Debian package
 set -euo pipefail
@@ -23,7 +25,9 @@ declare -A group=(
             xvfb xdotool xclip x11-utils x11-xkb-utils
             appstream desktop-file-utils
             at-spi2-core dbus-bin dbus-daemon python3-pyatspi
-            man-db groff-base"
+            man-db groff-base
+            ibus ibus-libpinyin ibus-anthy ibus-hangul ibus-m17n m17n-db
+            fonts-noto-cjk fonts-nanum x11-apps"
     [bench]="python3 xxd"
     [package]="dpkg-dev file"
 )

@@ -366,6 +366,31 @@ qsizetype TextBox::rowEndOf(qsizetype pos) const {
     return rows_.rowEnd(rows_.rowOf(pos));
 }
 
+qreal TextBox::rowY(Row row, const PreeditLayout* preedit) const {
+    if (row < top_) {
+        return std::nan("");
+    }
+    // Rows after the pre-edit's piece of text move down by the rows it adds.
+    qreal extra = 0;
+    if (preedit) {
+        const Row first = preedit->place().first;
+        if (row.line > first.line || (!preedit->place().wholeLine && row > first)) {
+            extra = static_cast<qreal>(preedit->extraRows()) * rows_.rowHeight();
+        }
+    }
+    Row probe = top_;
+    const qsizetype limit = rowsFitting() + 1;
+    for (qsizetype i = 0; i <= limit; ++i) {
+        if (probe == row) {
+            return textArea().top() + static_cast<qreal>(i) * rows_.rowHeight() + extra;
+        }
+        if (rows_.move(probe, 1) == 0) {
+            break;
+        }
+    }
+    return std::nan("");
+}
+
 TextBox::RowInView TextBox::rowInView(qsizetype pos) const {
     // As rows_.rowOf(pos) finds it: the last row of a line holds the
     // positions up to the line's limit (its line break), the last line's up
@@ -391,12 +416,42 @@ TextBox::RowInView TextBox::rowInView(qsizetype pos) const {
 
 QRect TextBox::characterRect(qsizetype pos) const {
     pos = std::clamp<qsizetype>(pos, 0, length());
-    const RowInView found = rowInView(pos);
-    if (found.index < 0) {
+    const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
+    // Without a pre-edit the position is looked for among the rows in view
+    // alone: below them, in a long line, its row would wrap every row before it.
+    Row row;
+    if (preedit) {
+        row = rows_.rowOf(pos);
+    } else {
+        const RowInView found = rowInView(pos);
+        if (found.index < 0) {
+            return {};
+        }
+        row = found.row;
+    }
+    if (preedit) {
+        const PreeditPlace& place = preedit->place();
+        const qsizetype lineEnd = store_.lineEnd(row.line);
+        if (row.line == place.first.line && pos >= place.base &&
+            (pos < place.end || place.end == lineEnd)) {
+            // Within the text the pre-edit is drawn in: where it stands now
+            // (inside a line break: at the line's end).
+            const QPointF origin = preeditOrigin(*preedit);
+            if (std::isnan(origin.y())) {
+                return {};
+            }
+            pos = std::min(pos, lineEnd);
+            const qsizetype next = pos < place.end ? nextCaretStop(pos) : pos;
+            return preedit
+                ->characterRect(preedit->toLayout(pos - place.base, true),
+                                preedit->toLayout(next - place.base, true), origin)
+                .toAlignedRect();
+        }
+    }
+    const qreal y = rowY(row, preedit.get());
+    if (std::isnan(y)) {
         return {};
     }
-    const Row row = found.row;
-    const qreal y = textArea().top() + static_cast<qreal>(found.index) * rows_.rowHeight();
     const RowLayout::Shape shape = rows_.shape(row);
     const auto rel = static_cast<int>(pos - shape.base);
     const qreal x = shape.line.cursorToX(rel);
@@ -408,6 +463,16 @@ QRect TextBox::characterRect(qsizetype pos) const {
 }
 
 QRect TextBox::cursorRect() const {
+    if (const std::unique_ptr<PreeditLayout> preedit = preeditLayout()) {
+        // The input method's caret inside its pre-edit.
+        const QPointF origin = preeditOrigin(*preedit);
+        if (std::isnan(origin.y())) {
+            return {};
+        }
+        QRect rect = preedit->caretRect(preedit->caret(), origin).toAlignedRect();
+        rect.setWidth(1);
+        return rect;
+    }
     QRect rect = characterRect(cursor_);
     if (rect.isNull()) {
         return {};
