@@ -26,10 +26,15 @@ constexpr std::string_view kUsage =
 // or after "=").
 using namespace std::string_view_literals;
 constexpr std::array kQtOptionsWithValue = {
-    "platform"sv, "platformpluginpath"sv, "platformtheme"sv, "plugin"sv,     "qwindowgeometry"sv,
-    "qwindowicon"sv, "qwindowtitle"sv,    "qmljsdebugger"sv, "session"sv,    "display"sv,
-    "geometry"sv, "name"sv,               "title"sv,         "visual"sv,     "style"sv,
-    "stylesheet"sv, "dialogs"sv,          "fontengine"sv,
+    "platform"sv,        "platformpluginpath"sv,
+    "platformtheme"sv,   "plugin"sv,
+    "qwindowgeometry"sv, "qwindowicon"sv,
+    "qwindowtitle"sv,    "qmljsdebugger"sv,
+    "session"sv,         "display"sv,
+    "geometry"sv,        "name"sv,
+    "title"sv,           "visual"sv,
+    "style"sv,           "stylesheet"sv,
+    "dialogs"sv,         "fontengine"sv,
 };
 constexpr std::array kQtFlags = {"reverse"sv, "nograb"sv, "dograb"sv, "widgetcount"sv,
                                  "testability"sv};

@@ -39,7 +39,8 @@ std::string probeWayland(const PlatformTry& attempt, const EnvironmentReader& en
     if (fd < 0) {
         return std::string("no socket: ") + std::strerror(errno);
     }
-    const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     const int error = errno;
     ::close(fd);
     if (connected != 0) {

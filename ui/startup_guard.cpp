@@ -56,7 +56,9 @@ StartupGuard::StartupGuard(std::string failureLine) {
     guard.active = true;
 }
 
-StartupGuard::~StartupGuard() { release(); }
+StartupGuard::~StartupGuard() {
+    release();
+}
 
 void StartupGuard::release() {
     GuardState& guard = state();
