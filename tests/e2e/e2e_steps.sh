@@ -15,8 +15,10 @@
 #   d_menu MENU ITEM       triggers item ITEM of menu MENU (0 File, 1 Option, 2 Help)
 #   d_window_shown TITLE [SECONDS]  waits until a window of that title shows
 #   d_window_count TITLE   how many windows of that title show
+#   d_app_pid              the program's process id
 #   d_app_running          whether the program still runs
 #   d_app_wait             waits for the program's end and prints its status
+#   d_snapshot             saves a picture of the screen (at the first failure)
 #
 # The caller counts with `passed` and `failed` (set to 0) and sets
 # E2E_TITLE_ABOUT.
@@ -37,7 +39,27 @@ check() {
         echo "FAIL  $what"
         printf '      expected %q\n      actual   %q\n' "$expected" "$actual"
         failed=$((failed + 1))
+        ((failed > 1)) || d_snapshot || true
     fi
+}
+
+# The processor time the program has used, in milliseconds.
+cpu_ms() {
+    awk -v tick="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / tick) }' \
+        "/proc/$(d_app_pid)/stat" 2>/dev/null
+}
+
+# Waits until the program has used no processor time for 0.3 s (up to 30 s):
+# keys sent while it is still busy with a long paste may reach a keyboard it
+# has not yet taken in.
+settle() {
+    local last= now i
+    for ((i = 0; i < 100; i++)); do
+        now=$(cpu_ms) || return 0
+        [[ $now == "$last" ]] && return 0
+        last=$now
+        sleep 0.3
+    done
 }
 
 # Puts $1 on the clipboard and waits until the clipboard serves it.
@@ -196,23 +218,32 @@ steps_primary_selection() {
 }
 
 # A hex dump of 16 MiB on one line, pasted into the input box: the window
-# shows it and answers at once, and the decoder reads all of it. The time from
-# Ctrl+V until the next answer (String To HEX of the recording, copied out) is
-# reported, not checked: the machine may be busy. $1 is a scratch folder.
+# shows it and answers at once, and the decoder reads all of it. What the
+# paste cost is reported, not checked (the machine may be busy): the
+# processor time the program spent on it, the clipboard's transfer included,
+# and the time from Ctrl+V until the next answer (String To HEX of the
+# recording, copied out), which includes the tools' own pauses. $1 is a
+# scratch folder.
 steps_big_paste() {
-    local hex_file=$1/dump.hex started pasted_answer
+    local hex_file=$1/dump.hex started cpu pasted_answer
     python3 -c "import sys; sys.stdout.write('41' * 8388608)" >"$hex_file"
     d_clip_put_file "$hex_file" || die "could not put 16 MiB on the clipboard"
     d_key ctrl+l
     back_tab && back_tab
+    settle
     started=$(date +%s%N)
+    cpu=$(cpu_ms)
     d_key ctrl+v
+    settle
+    cpu=$(($(cpu_ms) - cpu))
     tab && d_key space # String To HEX: the recording holds Ctrl+V's code
     tab
     pasted_answer=$(copied)
-    echo "note  16 MiB pasted on one line: the window answered after $((($(date +%s%N) - started) / 1000000)) ms (clipboard transfer included)"
+    echo "note  16 MiB pasted on one line: $cpu ms of the program's processor time; the window" \
+        "answered after $((($(date +%s%N) - started) / 1000000)) ms"
     check "Ctrl+V of 16 MiB records 16" "16" "$pasted_answer"
     tab && d_key space # HEX To String
+    settle
     back_tab
     copy_focused >/dev/null || true
     check "16 MiB of hex decode into 8 Mi characters" 8388608 "$(d_clip_get | wc -c)"

@@ -33,11 +33,9 @@ failed=0
 finish() {
     local rc=$?
     if ((failed > 0 || rc != 0)); then
-        # Leave a picture of the screen beside the test for whoever reads the log.
-        if [[ -n $xs_xvfb_pid ]] && command -v import >/dev/null; then
-            timeout 5 import -window root "$PWD/e2e-failure.png" 2>/dev/null &&
-                echo "screen at the failure: $PWD/e2e-failure.png"
-        fi
+        # Leave a picture of the screen beside the test for whoever reads the
+        # log (taken at the first failed check, or now).
+        ((failed > 0)) || [[ -z $xs_xvfb_pid ]] || d_snapshot || true
         for log in app xvfb xkbcomp; do
             [[ -s $XS_WORKDIR/$log.log ]] || continue
             echo "--- $log.log"
@@ -65,6 +63,11 @@ d_click() {
 d_menu() { xs_menu "$main" "$1" "$2"; }
 d_window_shown() { xs_wait_window "$1" "${2:-}" >/dev/null; }
 d_app_running() { xs_app_running; }
+d_app_pid() { echo "$xs_app_pid"; }
+d_snapshot() {
+    command -v import >/dev/null && timeout 5 import -window root "$PWD/e2e-failure.png" 2>/dev/null &&
+        echo "screen at the failure: $PWD/e2e-failure.png"
+}
 d_app_wait() {
     local status=0
     wait "$xs_app_pid" || status=$?
