@@ -23,6 +23,25 @@
 # The caller counts with `passed` and `failed` (set to 0) and sets
 # E2E_TITLE_ABOUT.
 
+# Ends the test (run on EXIT with the exit status as $1): on a failure, a
+# picture of the screen (unless a failed check took one already) and the last
+# lines of the logs named after $4 (LOG.log in the folder $2); then the
+# session's cleanup ($3) and the removal of the folder.
+e2e_finish() {
+    local rc=$1 workdir=$2 cleanup=$3 log
+    shift 3
+    if ((failed > 0 || rc != 0)); then
+        ((failed > 0)) || d_snapshot || true
+        for log in "$@"; do
+            [[ -s $workdir/$log.log ]] || continue
+            echo "--- $log.log"
+            tail -n 40 "$workdir/$log.log"
+        done
+    fi
+    "$cleanup"
+    rm -rf "$workdir"
+}
+
 die() {
     echo "FAIL: $*"
     failed=$((failed + 1))
@@ -141,7 +160,7 @@ steps_decode() {
     tab && tab && tab && d_key space # HEX To String
     back_tab
     check "HEX To String decodes 48656C6C6F after Ctrl+L" "Hello" "$(copied)"
-    back_tab && d_key space
+    back_tab && d_key Return # Enter presses the focused button as Space does
     tab
     check "after Ctrl+L the recording starts afresh" "34383635364336433646" "$(copied)"
 

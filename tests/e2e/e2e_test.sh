@@ -30,22 +30,7 @@ E2E_TITLE_ABOUT=$XS_ABOUT_TITLE
 passed=0
 failed=0
 
-finish() {
-    local rc=$?
-    if ((failed > 0 || rc != 0)); then
-        # Leave a picture of the screen beside the test for whoever reads the
-        # log (taken at the first failed check, or now).
-        ((failed > 0)) || [[ -z $xs_xvfb_pid ]] || d_snapshot || true
-        for log in app xvfb xkbcomp; do
-            [[ -s $XS_WORKDIR/$log.log ]] || continue
-            echo "--- $log.log"
-            tail -n 40 "$XS_WORKDIR/$log.log"
-        done
-    fi
-    xs_cleanup
-    rm -rf "$XS_WORKDIR"
-}
-trap finish EXIT
+trap 'e2e_finish $? "$XS_WORKDIR" xs_cleanup app xvfb xkbcomp' EXIT
 trap 'exit 1' INT TERM
 
 # The steps' view of the X server.
@@ -65,7 +50,7 @@ d_window_shown() { xs_wait_window "$1" "${2:-}" >/dev/null; }
 d_app_running() { xs_app_running; }
 d_app_pid() { echo "$xs_app_pid"; }
 d_snapshot() {
-    command -v import >/dev/null && timeout 5 import -window root "$PWD/e2e-failure.png" 2>/dev/null &&
+    [[ -n $xs_xvfb_pid ]] && command -v import >/dev/null && timeout 5 import -window root "$PWD/e2e-failure.png" 2>/dev/null &&
         echo "screen at the failure: $PWD/e2e-failure.png"
 }
 d_app_wait() {

@@ -29,20 +29,7 @@ E2E_TITLE_ABOUT='About Program'
 passed=0
 failed=0
 
-finish() {
-    local rc=$?
-    if ((failed > 0 || rc != 0)); then
-        ((failed > 0)) || [[ -z $ws_sway_pid ]] || d_snapshot || true
-        for log in app sway pointer; do
-            [[ -s $WS_WORKDIR/$log.log ]] || continue
-            echo "--- $log.log"
-            tail -n 40 "$WS_WORKDIR/$log.log"
-        done
-    fi
-    ws_cleanup
-    rm -rf "$WS_WORKDIR"
-}
-trap finish EXIT
+trap 'e2e_finish $? "$WS_WORKDIR" ws_cleanup app sway pointer' EXIT
 trap 'exit 1' INT TERM
 
 # The main window's client area on the output: x, y (below the menu bar).
@@ -84,7 +71,7 @@ d_window_count() { ws_windows | awk -F '\t' -v title="$1" '$1 == title' | wc -l;
 d_app_running() { ws_app_running; }
 d_app_pid() { echo "$ws_app_pid"; }
 d_snapshot() {
-    ws_screenshot "$PWD/e2e-wayland-failure.png" 2>/dev/null &&
+    [[ -n $ws_sway_pid ]] && ws_screenshot "$PWD/e2e-wayland-failure.png" 2>/dev/null &&
         echo "screen at the failure: $PWD/e2e-wayland-failure.png"
 }
 d_app_wait() {
