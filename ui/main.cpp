@@ -2,6 +2,7 @@
 #include "ui/command_line.h"
 #include "ui/display_check.h"
 #include "ui/form1.h"
+#include "ui/process_end.h"
 #include "ui/startup_guard.h"
 
 #include <QApplication>
@@ -25,5 +26,7 @@ int main(int argc, char* argv[]) {
 
     quillmark::ui::Form1 form1; // loads itself: the start-up sequence runs here
     form1.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    quillmark::ui::endAtOnceOnWayland(status);
+    return status;
 }
