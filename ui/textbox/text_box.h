@@ -177,8 +177,15 @@ class TextBox : public QWidget {
     int rowsFitting() const;
     qreal rowY(Row row) const; // the top of a row in view, or NaN when above it
     void relayout();
+
+    // Painting (text_box_paint.cpp).
+    static constexpr int kFrame = 1;  // the border, in pixels
+    static constexpr int kMargin = 4; // between the border and the text, as in Qt's text boxes
+    void paintBorder(QPainter& painter) const;
+    void paintRows(QPainter& painter, const QRect& clip) const;
     void drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
                          QPointF origin, const QRect& clip, bool drawCaret) const;
+
     void restartBlinking();
     void setPrimarySelection();
     void insertFromMimeData(const QMimeData* data, qsizetype at);
