@@ -72,7 +72,7 @@ cpu_ms() {
 # keys sent while it is still busy with a long paste may reach a keyboard it
 # has not yet taken in.
 settle() {
-    local last= now i
+    local last='' now i
     for ((i = 0; i < 100; i++)); do
         now=$(cpu_ms) || return 0
         [[ $now == "$last" ]] && return 0

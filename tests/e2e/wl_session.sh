@@ -21,6 +21,7 @@ WS_TIMEOUT=${WS_TIMEOUT:-10} # seconds for one tool call or one wait
 # long (ms) before its first key, or that key is lost in any Qt program.
 WS_KEY_PAUSE=300
 WS_KEY_DELAY=20 # ms between two keys of one call
+# shellcheck disable=SC2034 # for the test that sources this file
 WS_CLIENT_HEIGHT=361 # the main window below its menu bar
 
 ws_sway_pid=

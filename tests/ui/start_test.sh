@@ -63,7 +63,6 @@ expect() {
 }
 
 nl=$'\n'
-line="quillmark: [^$nl]+$nl" # one line on standard error
 usage="Usage: quillmark [^$nl]*$nl(.*$nl)?  -h, --help [^$nl]*$nl  -v, --version [^$nl]*$nl(.*$nl)?"
 version_re=${version//./\\.}
 no_answer="quillmark: no display answers: "
