@@ -15,8 +15,8 @@ const QColor kBorder{0xB8, 0xB8, 0xB8};
 // line), as a format range of that text. `limit` is where the next line
 // starts when the text ends at the line's break: a selected break shows as
 // selected room after the text.
-QList<QTextLayout::FormatRange> selectionIn(qsizetype selStart, qsizetype selEnd,
-                                            qsizetype base, qsizetype end, qsizetype limit,
+QList<QTextLayout::FormatRange> selectionIn(qsizetype selStart, qsizetype selEnd, qsizetype base,
+                                            qsizetype end, qsizetype limit,
                                             const QTextCharFormat& selected) {
     QList<QTextLayout::FormatRange> ranges;
     if (selStart < selEnd && selStart < std::max(end, limit) && selEnd > base) {
