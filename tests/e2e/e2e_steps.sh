@@ -23,6 +23,16 @@
 # The caller counts with `passed` and `failed` (set to 0) and sets
 # E2E_TITLE_ABOUT.
 
+# The test's one argument, the program: sets `exe`; a wrong call exits 2.
+e2e_program() {
+    if (($# != 1)); then
+        echo "usage: $0 PATH/TO/quillmark" >&2
+        exit 2
+    fi
+    # shellcheck disable=SC2034 # for the test that calls this
+    exe=$1
+}
+
 # Ends the test (run on EXIT with the exit status as $1): on a failure, a
 # picture of the screen (unless a failed check took one already) and the last
 # lines of the logs named after $4 (LOG.log in the folder $2); then the

@@ -11,16 +11,12 @@
 # Exit codes: 0 passed, 1 failed, 77 skipped (no X server can be started here).
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 PATH/TO/quillmark" >&2
-    exit 2
-fi
-exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$here/x_session.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$here/e2e_steps.sh"
+e2e_program "$@"
 
 xs_require "end-to-end test" xdotool xclip xdpyinfo setxkbmap xkbcomp
 [[ -x $exe ]] || { echo "FAIL: no program at $exe" >&2; exit 1; }

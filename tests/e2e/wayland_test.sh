@@ -9,16 +9,12 @@
 # Exit codes: 0 passed, 1 failed, 77 skipped (sway is not installed).
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 PATH/TO/quillmark" >&2
-    exit 2
-fi
-exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$here/wl_session.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$here/e2e_steps.sh"
+e2e_program "$@"
 
 ws_require "Wayland end-to-end test"
 [[ -x $exe ]] || { echo "FAIL: no program at $exe" >&2; exit 1; }
