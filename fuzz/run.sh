@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets and runs each for SECONDS (default 60), both at once,
+# Builds the fuzz targets and runs each for SECONDS (default 60), all at once,
 # starting from the seed corpus in fuzz/corpus. Fails on any finding; the input
 # that caused it is left in build/fuzz/findings.
 #   fuzz/run.sh [SECONDS]
@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(decoder recorder)
+targets=(decoder recorder textbox)
 build=build/fuzz
 
 # The longest input each target is given, in bytes (libFuzzer would go up to
@@ -25,7 +25,20 @@ build=build/fuzz
 #   To String. Longer inputs only repeat those states, while each HEX To
 #   String step decodes an ever longer box, a cost that grows with the square
 #   of the input's length; long texts are the decoder target's task.
-declare -A max_len=([decoder]=1024 [recorder]=128)
+# - textbox: one operation per byte or a few, so up to some hundred edits,
+#   moves, undos and redos on a text of up to a few thousand units: the merge
+#   rules of undo steps, the line breaks and pairs a caret must not split and
+#   the rows kept through edits are all a few operations away.
+declare -A max_len=([decoder]=1024 [recorder]=128 [textbox]=512)
+# Options of a target's own, apart by spaces. The text box's: no leak check
+# after each input, where Qt's caches (fonts, glyphs) grow the heap and
+# LeakSanitizer would scan it every time, which cut the run to a sixth of the
+# inputs a second (AddressSanitizer and UndefinedBehaviorSanitizer still check
+# every access, and the replay of the corpus under the asan preset checks for
+# leaks at its end); and inputs of any length up to the longest from the
+# start, as sequences of some hundred operations reach more states of the box
+# than many short ones (docs/performance.md).
+declare -A options=([decoder]="" [recorder]="" [textbox]="-detect_leaks=0 -len_control=0")
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(($(nproc) < 8 ? $(nproc) : 8))" >/dev/null
@@ -37,8 +50,10 @@ for name in "${targets[@]}"; do
     work=$build/corpus-work/$name
     mkdir -p "$work"
     cp fuzz/corpus/"$name"/* "$work"/
-    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="${max_len[$name]}" \
-        -print_final_stats=1 \
+    read -ra extra <<<"${options[$name]}"
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+        "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="${max_len[$name]}" \
+        -print_final_stats=1 "${extra[@]}" \
         -artifact_prefix="$build/findings/$name-" "$work" >"$build/run-$name.log" 2>&1 &
     pids+=($!)
 done

@@ -9,6 +9,10 @@ using namespace quillmark::core;
 using quillmark::testing::FakeView;
 using quillmark::testing::Started;
 
+// The separators by option index, written out here rather than taken from
+// the program's table: Double Zero, Dash, Blank Space, No Space.
+const std::u16string kSeparators[] = {u" 00 ", u"-", u" ", u""};
+
 void expectOnlyChosen(const Started& s, int chosen) {
     for (int k = 0; k < kOptionCount; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -16,7 +20,19 @@ void expectOnlyChosen(const Started& s, int chosen) {
         EXPECT_EQ(s.view.selected[i], k == chosen) << "selected " << k;
     }
     EXPECT_EQ(s.conv.state().idxSpace, chosen);
-    EXPECT_EQ(s.conv.state().strSpace, arrSpace[static_cast<std::size_t>(chosen)]);
+    EXPECT_EQ(s.conv.state().strSpace, kSeparators[chosen]);
+}
+
+TEST(SeparatorChoice, TableHoldsTheFourSeparatorsAndAnEmptyFifthSlot) {
+    ASSERT_EQ(arrSpace.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(arrSpace[i], kSeparators[i]) << i;
+    }
+    EXPECT_TRUE(arrSpace[4].empty());
+    EXPECT_EQ(kDoubleZero, 0);
+    EXPECT_EQ(kDash, 1);
+    EXPECT_EQ(kBlankSpace, 2);
+    EXPECT_EQ(kNoSpace, 3);
 }
 
 TEST(SeparatorChoice, BeforeStartUpNothingIsChosen) {

@@ -160,8 +160,11 @@ class TextBoxTest : public QObject {
     void editingKeys();
     void caretAndSelection_data();
     void caretAndSelection();
+    void caretNeverInsideALineBreak();
     void upDownKeepX();
     void pageKeys();
+    void pasteFormats_data();
+    void pasteFormats();
     void clipboardExact_data();
     void clipboardExact();
     void undoRedo_data();
@@ -173,12 +176,17 @@ class TextBoxTest : public QObject {
     void wrapMatchesTextLayout();
     void kernedLineKeepsItsRows();
     void longLineRows();
+    void longLineRowsShowTheirOwnText();
+    void layoutPathsMeet();
     void longLineEditsRewrap_data();
     void longLineEditsRewrap();
     void inputMethod();
     void inputMethodQueries();
     void mouse();
-    void middleClickPastesSelection();
+    void wordDrag_data();
+    void wordDrag();
+    void pressOnSelectionKeepsIt_data();
+    void pressOnSelectionKeepsIt();
     void wheelScrollsRows();
     void editsKeepTheViewTop();
     void contextMenu();
@@ -378,6 +386,33 @@ void TextBoxTest::caretAndSelection() {
     QCOMPARE(marked(*box), expected);
 }
 
+void TextBoxTest::caretNeverInsideALineBreak() {
+    // Input methods and assistive technology may ask for any position; one
+    // between the CR and the LF of a line break goes before the break, so
+    // that typing never splits it.
+    const QString text = QStringLiteral("a\r\nb\n\rc\r\r\nd");
+    const auto box = shownBox(text);
+    QVERIFY(box);
+    const QList<qsizetype> inside{2, 9};
+    for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+        box->setSelection(pos, pos);
+        QCOMPARE(box->cursorPosition(), inside.contains(pos) ? pos - 1 : pos);
+        box->setSelection(pos, 0);
+        QCOMPARE(box->anchorPosition(), inside.contains(pos) ? pos - 1 : pos);
+    }
+    box->setCursorPosition(2);
+    play(box.get(), {"\"x"});
+    QCOMPARE(box->text(), QStringLiteral("ax\r\nb\n\rc\r\r\nd"));
+    // A selection set by the input method, counted from the line's start:
+    // between the CR and the LF before "d".
+    box->setCursorPosition(box->length());
+    QInputMethodEvent select(QString(), {{QInputMethodEvent::Selection, -1, 0, {}}});
+    QApplication::sendEvent(box.get(), &select);
+    QCOMPARE(box->cursorPosition(), 9);
+    play(box.get(), {"\"y"});
+    QCOMPARE(box->text(), QStringLiteral("ax\r\nb\n\rc\ry\r\nd"));
+}
+
 void TextBoxTest::upDownKeepX() {
     // Down through a short line and on keeps the x the caret started from;
     // a horizontal move takes a new x.
@@ -418,32 +453,122 @@ void TextBoxTest::upDownKeepX() {
 }
 
 void TextBoxTest::pageKeys() {
+    // As QPlainTextEdit (side by side in text_box_vs_plain_test): the view
+    // moves by the rows it shows whole, the caret with it, keeping its row on
+    // screen and its x over a run of page keys; where the view cannot move,
+    // the caret goes to the first or last row, and there it stays.
     QString text;
     for (int i = 0; i < 60; ++i) {
         text += QStringLiteral("line %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
     }
+    text += QStringLiteral("last line");
     const auto box = shownBox(text);
     QVERIFY(box);
-    box->setCursorPosition(2);
-    const int rows = box->rowsInView();
+    const qsizetype rows = box->rowsInView();
     QVERIFY(rows > 3 && rows < 30);
-    // PgDn moves the view and the caret on by a page, with the caret's x.
+    const auto lineAt = [&](qsizetype pos) { return box->lineOf(pos); };
+    const auto column = [&] {
+        return box->cursorPosition() - box->rowStartOf(box->cursorPosition());
+    };
+
+    box->setCursorPosition(9 * 3 + 2); // the fourth row, third column
     play(box.get(), {"PgDown"});
-    const qsizetype line = box->text().left(box->cursorPosition()).count(u'\n');
-    QVERIFY2(line >= rows - 1 && line <= rows, qPrintable(QString::number(line)));
-    QCOMPARE(box->cursorPosition() - box->rowStartOf(box->cursorPosition()), 2);
-    QVERIFY(box->topRowStart() > 0);
+    QCOMPARE(lineAt(box->topRowStart()), rows);
+    QCOMPARE(lineAt(box->cursorPosition()), rows + 3);
+    QCOMPARE(column(), 2);
     QVERIFY(!box->hasSelection());
-    play(box.get(), {"Shift+PgUp"});
-    QCOMPARE(box->cursorPosition(), 2);
-    QCOMPARE(box->anchorPosition(), 9 * line + 2);
+    play(box.get(), {"Shift+PgDown"});
+    QCOMPARE(lineAt(box->topRowStart()), 2 * rows);
+    QCOMPARE(lineAt(box->cursorPosition()), 2 * rows + 3);
+    QCOMPARE(box->anchorPosition(), 9 * (rows + 3) + 2);
+    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty(),
+             !QGuiApplication::clipboard()->supportsSelection());
+    play(box.get(), {"PgUp", "PgUp"});
     QCOMPARE(box->topRowStart(), 0);
-    // At the last page, PgDn goes to the end.
-    play(box.get(), {"Ctrl+End", "PgUp", "PgDown", "PgDown"});
-    QCOMPARE(box->cursorPosition(), box->length());
+    QCOMPARE(box->cursorPosition(), 9 * 3 + 2);
+    // With the first row at the top: to the first row, at the caret's x;
+    // the next Page Down brings the caret back to its row on screen.
+    play(box.get(), {"PgUp"});
+    QCOMPARE(box->cursorPosition(), 2);
+    play(box.get(), {"PgUp"});
+    QCOMPARE(box->cursorPosition(), 2);
+    play(box.get(), {"PgDown"});
+    QCOMPARE(lineAt(box->cursorPosition()), rows + 3);
+    // A caret move of another kind starts a new run from the caret's row.
+    play(box.get(), {"Ctrl+Home", "Right", "PgDown"});
+    QCOMPARE(box->cursorPosition(), 9 * rows + 1);
+
+    // Near the end the view stops with the last row at its bottom, and the
+    // caret moves as far as the view did; then to the last row; there it stays.
+    const qsizetype lastTop = 61 - rows;
+    play(box.get(), {"Ctrl+Home", "Right", "Right", "Right", "Right"});
+    for (qsizetype top = rows; top < lastTop; top += rows) {
+        play(box.get(), {"PgDown"});
+        QCOMPARE(lineAt(box->topRowStart()), top);
+        QCOMPARE(lineAt(box->cursorPosition()), top);
+    }
+    play(box.get(), {"PgDown"});
+    QCOMPARE(lineAt(box->topRowStart()), lastTop);
+    QCOMPARE(lineAt(box->cursorPosition()), lastTop);
+    QCOMPARE(column(), 4);
+    play(box.get(), {"PgDown"});
+    QCOMPARE(box->cursorPosition(), box->lineStart(60) + 4);
+    play(box.get(), {"PgDown"});
+    QCOMPARE(box->cursorPosition(), box->lineStart(60) + 4);
+    QCOMPARE(lineAt(box->topRowStart()), lastTop);
 }
 
 // Clipboard ---------------------------------------------------------------
+
+void TextBoxTest::pasteFormats_data() {
+    // What the clipboard offers: formats and their bytes. Ctrl+V and the
+    // context menu take text as QPlainTextEdit does (QMimeData::text():
+    // text/plain;charset=utf-8, else text/plain), and the menu's Paste is
+    // there only for text that is not empty.
+    QTest::addColumn<QStringList>("formats");
+    QTest::addColumn<QList<QByteArray>>("bytes");
+    QTest::addColumn<QString>("pasted");
+    const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
+    const QString plain = QStringLiteral("text/plain");
+    QTest::newRow("UTF-8 only") << QStringList{utf8} << QList<QByteArray>{"\xC3\xA9\n\xE4\xB8\xAD"}
+                                << "\u00E9\r\n\u4E2D";
+    QTest::newRow("plain only") << QStringList{plain} << QList<QByteArray>{"ab"} << "ab";
+    QTest::newRow("both: UTF-8 first")
+        << QStringList{plain, utf8} << QList<QByteArray>{"plain", "utf8"} << "utf8";
+    QTest::newRow("empty text") << QStringList{plain} << QList<QByteArray>{""} << "";
+    QTest::newRow("empty UTF-8 text") << QStringList{utf8} << QList<QByteArray>{""} << "";
+    QTest::newRow("no text") << QStringList{QStringLiteral("text/html")}
+                             << QList<QByteArray>{"<b>x</b>"} << "";
+}
+
+void TextBoxTest::pasteFormats() {
+    QFETCH(QStringList, formats);
+    QFETCH(QList<QByteArray>, bytes);
+    QFETCH(QString, pasted);
+    const auto setClipboard = [&] {
+        auto* mime = new QMimeData;
+        for (qsizetype i = 0; i < formats.size(); ++i) {
+            mime->setData(formats[i], bytes[i]);
+        }
+        QGuiApplication::clipboard()->setMimeData(mime);
+    };
+    const auto box = shownBox(QStringLiteral("[|]"));
+    QVERIFY(box);
+    setClipboard();
+    play(box.get(), {"Ctrl+V"});
+    QCOMPARE(box->text(), u'[' + pasted + u']');
+
+    box->setText(QStringLiteral("[]"));
+    box->setCursorPosition(1);
+    setClipboard();
+    const std::unique_ptr<QMenu> menu(box->createContextMenu());
+    QAction* paste = actionNamed(*menu, QStringLiteral("edit-paste"));
+    QCOMPARE(paste->isEnabled(), !pasted.isEmpty());
+    if (paste->isEnabled()) {
+        paste->trigger();
+        QCOMPARE(box->text(), u'[' + pasted + u']');
+    }
+}
 
 void TextBoxTest::clipboardExact_data() {
     QTest::addColumn<QString>("text");
@@ -506,6 +631,12 @@ void TextBoxTest::undoRedo_data() {
         << "abcd|" << none << QStringList{"Backspace", "Backspace", "Ctrl+Z"} << "abcd|";
     QTest::newRow("Deletes are one step")
         << "|abcd" << none << QStringList{"Del", "Del", "Ctrl+Z"} << "ab|cd";
+    QTest::newRow("Deletes apart are separate steps")
+        << "ab|cd" << none << QStringList{"Del", "Left", "Del", "Ctrl+Z"} << "ab|d";
+    QTest::newRow("Backspaces apart are separate steps")
+        << "abcd|" << none << QStringList{"Backspace", "Left", "Backspace", "Ctrl+Z"} << "ab|c";
+    QTest::newRow("Deletes on after a caret move back to the same place")
+        << "ab|cd" << none << QStringList{"Del", "Left", "Right", "Del", "Ctrl+Z"} << "abcd|";
     QTest::newRow("typing after Backspace is a new step")
         << "abc|" << none << QStringList{"Backspace", "\"d", "Ctrl+Z"} << "ab|";
     QTest::newRow("typing over a selection goes on with typing")
@@ -814,29 +945,141 @@ void TextBoxTest::longLineRows() {
     }
 }
 
+void TextBoxTest::longLineRowsShowTheirOwnText() {
+    // Each row of a long line is shaped on its own and kept for a while: a
+    // row must measure (and show) its own text, not another row's.
+    const auto box = shownBox();
+    QVERIFY(box);
+    QString text;
+    for (int i = 0; text.size() < 3000; ++i) {
+        text += i % 3 == 0   ? QStringLiteral("iiii ")
+                : i % 3 == 1 ? QStringLiteral("WWW ")
+                             : QStringLiteral("mi ");
+    }
+    box->setText(text);
+    (void)box->grab(); // paints, and so shapes, every row in view
+    const QList<qsizetype> rows = rowStarts(*box);
+    QVERIFY(rows.size() > box->rowsInView());
+    for (qsizetype i = 0; i < box->rowsInView(); ++i) {
+        const qsizetype start = rows[i];
+        const qsizetype end = box->rowEndOf(start);
+        QTextLayout own(text.mid(start, end - start), box->font());
+        own.beginLayout();
+        QTextLine line = own.createLine();
+        line.setLineWidth(10000);
+        own.endLayout();
+        for (qsizetype pos = start; pos < end; pos += 3) {
+            const int x =
+                box->textArea().left() +
+                static_cast<int>(std::floor(line.cursorToX(static_cast<int>(pos - start))));
+            QVERIFY2(std::abs(box->characterRect(pos).left() - x) <= 1,
+                     qPrintable(QStringLiteral("row %1, position %2").arg(i).arg(pos)));
+        }
+    }
+}
+
+void TextBoxTest::layoutPathsMeet() {
+    // A line of up to 1024 units is laid out whole by QTextLayout, a longer
+    // one by the kept advances of its characters: at the boundary the rows
+    // are those of QTextLayout on the one side and whole on the other, and
+    // edits across it leave the rows a fresh box finds.
+    QString words;
+    for (int i = 0; words.size() < 1100; ++i) {
+        words += QStringLiteral("word%1 ").arg(i % 97);
+    }
+    // Tall enough to show every row, so that nothing scrolls.
+    const QSize tall(kWidth, 1000);
+    const auto box = shownBox();
+    QVERIFY(box);
+    box->resize(tall);
+    const auto textLayoutRows = [&](const QString& text) {
+        QList<qsizetype> starts;
+        QTextLayout layout(text, box->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(box->textArea().width());
+            starts.append(line.textStart());
+        }
+        layout.endLayout();
+        return starts;
+    };
+    for (const qsizetype units : {1023, 1024, 1025, 1026}) {
+        const QString text = words.left(units);
+        box->setText(text);
+        const QList<qsizetype> rows = checkedRows(*box);
+        QVERIFY2(!rows.isEmpty(), qPrintable(QString::number(units)));
+        if (units <= 1024) {
+            QCOMPARE(rows, textLayoutRows(text));
+        }
+    }
+    // Across it and back, by typing and Backspace in the middle of the line.
+    box->setText(words.left(1024));
+    QVERIFY(!checkedRows(*box).isEmpty());
+    box->setCursorPosition(500);
+    const auto sameAsFresh = [&] {
+        // The same rows, and every character where a fresh box puts it.
+        const auto fresh = shownBox();
+        fresh->resize(tall);
+        fresh->setText(box->text());
+        if (box->topRowStart() != 0) {
+            return false;
+        }
+        for (qsizetype pos = 0; pos < box->length(); pos += 7) {
+            if (box->characterRect(pos) != fresh->characterRect(pos)) {
+                return false;
+            }
+        }
+        return rowStarts(*box) == rowStarts(*fresh) && !checkedRows(*box).isEmpty();
+    };
+    play(box.get(), {"\"W"});
+    QCOMPARE(box->length(), 1025);
+    QVERIFY(sameAsFresh());
+    play(box.get(), {"Backspace"});
+    QCOMPARE(box->length(), 1024);
+    QVERIFY(sameAsFresh());
+    QCOMPARE(rowStarts(*box), textLayoutRows(box->text()));
+    play(box.get(), {"\"WW", "Backspace", "Backspace"});
+    QVERIFY(sameAsFresh());
+}
+
 void TextBoxTest::longLineEditsRewrap_data() {
     QTest::addColumn<double>("where"); // a fraction of the line
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("typing at the start") << 0.0 << QStringList{"\"inserted words "};
-    QTest::newRow("typing in the middle") << 0.5 << QStringList{"\"mmmmmmmmmmmmmm"};
-    QTest::newRow("typing at the end") << 1.0 << QStringList{"\" and more at the end"};
-    QTest::newRow("a space in the middle") << 0.5 << QStringList{"\" "};
-    QTest::newRow("Backspaces in the middle")
-        << 0.5 << QStringList{"Backspace", "Backspace", "Backspace", "Backspace"};
-    QTest::newRow("a word deleted at the start") << 0.0 << QStringList{"Ctrl+Del"};
-    QTest::newRow("a selection deleted across rows")
-        << 0.3 << QStringList{"Shift+Down", "Shift+Down", "Del"};
-    QTest::newRow("a line break in the middle") << 0.5 << QStringList{"Return"};
-    QTest::newRow("paste at the end") << 1.0 << QStringList{"Ctrl+V"};
+    QTest::addColumn<bool>("allRowsFirst"); // whether all rows were found before the edit
+    const struct {
+        const char* name;
+        double where;
+        QStringList keys;
+    } edits[] = {
+        {"typing at the start", 0.0, {"\"inserted words "}},
+        {"typing in the middle", 0.5, {"\"mmmmmmmmmmmmmm"}},
+        {"typing at the end", 1.0, {"\" and more at the end"}},
+        {"a space in the middle", 0.5, {"\" "}},
+        {"Backspaces in the middle", 0.5, {"Backspace", "Backspace", "Backspace", "Backspace"}},
+        {"a word deleted at the start", 0.0, {"Ctrl+Del"}},
+        {"a selection deleted across rows", 0.3, {"Shift+Down", "Shift+Down", "Del"}},
+        {"a line break in the middle", 0.5, {"Return"}},
+        {"paste at the end", 1.0, {"Ctrl+V"}},
+    };
+    for (const auto& edit : edits) {
+        QTest::addRow("%s", edit.name) << edit.where << edit.keys << true;
+        QTest::addRow("%s, rows not all found", edit.name) << edit.where << edit.keys << false;
+    }
 }
 
 void TextBoxTest::longLineEditsRewrap() {
     QFETCH(double, where);
     QFETCH(QStringList, keys);
+    QFETCH(bool, allRowsFirst);
     const auto box = shownBox();
     QVERIFY(box);
     box->setText(longLine(5000));
-    QVERIFY(!checkedRows(*box).isEmpty()); // all rows found before the edit
+    if (allRowsFirst) {
+        QVERIFY(!checkedRows(*box).isEmpty());
+    }
     const auto at = static_cast<qsizetype>(where * static_cast<double>(box->length()));
     box->setCursorPosition(box->previousCaretStop(box->nextCaretStop(at)));
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted text, mmmmmmmmmmmmmmmmmmmm"));
@@ -979,18 +1222,83 @@ void TextBoxTest::mouse() {
     }
 }
 
-void TextBoxTest::middleClickPastesSelection() {
-    if (!QGuiApplication::clipboard()->supportsSelection()) {
-        QSKIP("the platform has no X selection");
-    }
-    const auto box = shownBox(QStringLiteral("abc def"));
+void TextBoxTest::wordDrag_data() {
+    // After a double click the drag selects whole words, as in
+    // QPlainTextEdit: back from the word first selected to the start of the
+    // word under the mouse, or on to its end; the word first selected stays.
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QString>("expected");
+    const QString text = QStringLiteral("one two three four.five");
+    QTest::newRow("back into a word") << qsizetype(5) << "one |two three^ four.five";
+    QTest::newRow("back to the first word") << qsizetype(1) << "|one two three^ four.five";
+    QTest::newRow("back to a word's start") << qsizetype(4) << "one |two three^ four.five";
+    QTest::newRow("on into a word") << qsizetype(16) << "one two ^three four|.five";
+    QTest::newRow("on past punctuation") << qsizetype(21) << "one two ^three four.five|";
+    QTest::newRow("within the word") << qsizetype(11) << "one two ^three| four.five";
+}
+
+void TextBoxTest::wordDrag() {
+    QFETCH(qsizetype, to);
+    QFETCH(QString, expected);
+    const auto box = shownBox(QStringLiteral("one two three four.five"));
     QVERIFY(box);
-    QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"), QClipboard::Selection);
-    QTest::mouseClick(box.get(), Qt::MiddleButton, {}, pointAt(*box, 4));
-    QCOMPARE(marked(*box), QStringLiteral("abc x\r\ny|def"));
-    // Selecting sets the X selection.
-    play(box.get(), {"Ctrl+Home", "Shift+Right"});
-    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("a"));
+    const QPoint at = pointAt(*box, 10);
+    QTest::mousePress(box.get(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(box.get(), Qt::LeftButton, {}, at);
+    QCOMPARE(box->selectedText(), QStringLiteral("three"));
+    // Into the middle of the character at `to`, on the side away from the word.
+    const QRect rect = box->characterRect(to);
+    const QPoint point(to < 8 ? rect.left() + 1 : rect.right() - 1, rect.center().y());
+    QTest::mouseMove(box.get(), point);
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, point);
+    QCOMPARE(marked(*box), expected);
+}
+
+void TextBoxTest::pressOnSelectionKeepsIt_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("input box") << false;
+    QTest::newRow("read-only box") << true;
+}
+
+void TextBoxTest::pressOnSelectionKeepsIt() {
+    // A press anywhere on a selected character may start a drag of the
+    // selection, so it keeps the selection until the mouse moves or is
+    // released; a press anywhere else starts a new selection.
+    QFETCH(bool, readOnly);
+    const auto box = shownBox(QStringLiteral("one ^two wide|W xyz\r\nsecond"));
+    QVERIFY(box);
+    box->setReadOnly(readOnly);
+    const qsizetype start = box->selectionStart();
+    const qsizetype end = box->selectionEnd();
+    for (qsizetype pos = start - 1; pos <= end; ++pos) {
+        const QRect rect = box->characterRect(pos);
+        // Inside the character's rectangle, which is rounded outwards to whole
+        // pixels: from its left edge to its right one.
+        for (const int x : {rect.left() + 1, rect.center().x(), rect.right() - 1}) {
+            box->setSelection(start, end);
+            const QPoint point(x, rect.center().y());
+            QTest::mousePress(box.get(), Qt::LeftButton, {}, point);
+            const bool onSelection = pos >= start && pos < end;
+            const QByteArray where =
+                QByteArray::number(pos) + " at x " + QByteArray::number(x - rect.left());
+            QVERIFY2(box->hasSelection() == onSelection, where.constData());
+            if (onSelection) {
+                QCOMPARE(box->selectionStart(), start);
+                QCOMPARE(box->selectionEnd(), end);
+            }
+            QTest::mouseRelease(box.get(), Qt::LeftButton, {}, point);
+            // Released where it was pressed: the caret goes there.
+            QVERIFY(!box->hasSelection());
+            QCOMPARE(box->cursorPosition(), box->positionAt(point));
+        }
+    }
+    // Past the end of a row, beside a selected line break: no character.
+    box->setSelection(box->lineEnd(0) - 1, box->lineStart(1));
+    const QPoint beyond(box->textArea().right() - 2, box->characterRect(0).center().y());
+    QTest::mousePress(box.get(), Qt::LeftButton, {}, beyond);
+    QVERIFY(!box->hasSelection());
+    QTest::mouseRelease(box.get(), Qt::LeftButton, {}, beyond);
 }
 
 void TextBoxTest::wheelScrollsRows() {

@@ -15,8 +15,8 @@
 // - Shift+click after a double click: QPlainTextEdit goes on extending by
 //   whole words until the next plain click; the box extends to the click.
 //   Such a Shift+click is played as a plain click.
-// - PgUp/PgDn: the box moves by the rows it shows whole, QPlainTextEdit by
-//   its viewport's height in pixels, so they part as soon as anything scrolls.
+// - PgUp/PgDn scroll the view, which the sequences keep still: they are
+//   compared side by side in pageKeys, where the text is longer than the view.
 // - Dragging a selection: both would start a drag and drop that blocks.
 // - Copied text: QPlainTextEdit puts LF for its line breaks and a space for
 //   U+00A0 on the clipboard; the box puts exactly the selected units. Both
@@ -26,10 +26,17 @@
 //   a paragraph format change first; the box puts it where the paste was, as
 //   for every other undo. After such an undo QPlainTextEdit's caret is checked
 //   to be there, then set to the box's.
-// - Runs of Backspace or Delete: the box undoes a run in one step;
-//   QPlainTextEdit splits the run where the removed characters were typed at
-//   different times. Its further undo (or redo) steps are played until the
-//   texts agree, and its caret set to the box's.
+// - Runs of Backspace or Delete presses become undo steps in two ways. The
+//   box makes one step of a run of presses of one key at neighbouring places.
+//   QPlainTextEdit makes one step of removals at neighbouring places,
+//   whichever key made them (Backspace after Right removes where Delete
+//   would), but only of text that was inserted in one go (its undo merges a
+//   removal only with one next to it in its own store, where it appends what
+//   is typed). So after an undo (or redo) one side may have put back (or
+//   taken away) a part of what the other did: that side goes on, step by
+//   step, each step a piece of the same run next to the pieces before it,
+//   until the texts agree; QPlainTextEdit's caret is then set to the box's.
+//   Any other difference after an undo or a redo fails.
 // - A lone CR and a lone LF that become neighbours (by removing what was
 //   between them) are one CR LF line break in the box, which holds its text
 //   exactly, but stay two paragraphs in QPlainTextEdit. The start texts have
@@ -89,6 +96,23 @@ int plainPosition(const QString& text, qsizetype pos) {
         }
     }
     return mapped;
+}
+
+// Whether `longer` is `shorter` with one run of units put in somewhere.
+bool isOneInsertion(const QString& shorter, const QString& longer) {
+    if (longer.size() < shorter.size()) {
+        return false;
+    }
+    qsizetype prefix = 0;
+    while (prefix < shorter.size() && shorter[prefix] == longer[prefix]) {
+        ++prefix;
+    }
+    qsizetype suffix = 0;
+    while (suffix < shorter.size() - prefix &&
+           shorter[shorter.size() - 1 - suffix] == longer[longer.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return prefix + suffix == shorter.size();
 }
 
 // What QPlainTextEdit would have put on the clipboard for the box's text.
@@ -166,6 +190,9 @@ class Player {
     explicit Player(quint32 seed) : random_(seed) {}
 
     Step next(const TextBox& box) {
+        if (!queued_.isEmpty()) {
+            return queued_.takeFirst();
+        }
         Step step;
         // Keep the text short enough to stay in view whole.
         if (box.length() > 70 || box.lineCount() > 9) {
@@ -251,7 +278,33 @@ class Player {
             step.modifiers = key.modifiers;
             return step;
         }
-        if (roll < 84) {
+        if (roll < 82) {
+            // Deletions with caret moves between them, then undo and redo:
+            // which presses make one undo step.
+            const auto key = [](Qt::Key pressedKey, Qt::KeyboardModifiers modifiers = {}) {
+                Step pressed;
+                pressed.key = pressedKey;
+                pressed.modifiers = modifiers;
+                return pressed;
+            };
+            static const Qt::Key kRemove[] = {Qt::Key_Delete, Qt::Key_Backspace};
+            static const Qt::Key kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                             Qt::Key_End};
+            const int presses = 2 + static_cast<int>(random_.bounded(3));
+            for (int i = 0; i < presses; ++i) {
+                queued_.append(key(kRemove[random_.bounded(2)]));
+                if (random_.bounded(2)) {
+                    queued_.append(key(kMoves[random_.bounded(4)]));
+                }
+            }
+            queued_.append(key(Qt::Key_Z, Qt::ControlModifier));
+            if (random_.bounded(2)) {
+                queued_.append(key(Qt::Key_Y, Qt::ControlModifier));
+                queued_.append(key(Qt::Key_Z, Qt::ControlModifier));
+            }
+            return queued_.takeFirst();
+        }
+        if (roll < 85) {
             static const QString kClips[] = {QStringLiteral("xy"),
                                              QStringLiteral("a\r\nb"),
                                              QStringLiteral("c\rd"),
@@ -294,6 +347,7 @@ class Player {
 
   private:
     QRandomGenerator random_;
+    QList<Step> queued_;
     QPoint lastDoubleClick_{-100, -100};
     bool wordwise_ = false;
 };
@@ -305,6 +359,101 @@ class TextBoxVsPlainTest : public QObject {
 
   private Q_SLOTS:
     void initTestCase() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
+
+    // Page Up and Page Down where the text is longer than the view, side by
+    // side. QPlainTextEdit (qplaintextedit.cpp, pageUpDown) scrolls Page Down
+    // to the first row it did not show whole and Page Up by as many rows; the
+    // caret goes with the view, keeping its place on screen and its x. With
+    // the last row in view Page Down takes the caret to the last row, with
+    // the first row at the top Page Up takes it to the first row; there it
+    // stays. The box does the same, and its view moves to the same rows.
+    // One difference is intended: QPlainTextEdit's top margin of 4 pixels
+    // scrolls away with the text, so a scrolled view of it may show one row
+    // more than the unscrolled one, and the caret's place, which it keeps as
+    // a pixel y over a run of page keys, may fall into the next row. So its
+    // view and caret may stand one row off the box's once the view has
+    // scrolled. The box keeps its margin, its rows in view and the caret's
+    // row on screen.
+    void pageKeys_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("startLine");
+        QTest::newRow("12 rows, caret on the 4th") << 200 << 3;
+        QTest::newRow("9 rows, caret on the first") << 150 << 0;
+        QTest::newRow("27 rows, caret on the 10th") << 420 << 9;
+    }
+
+    void pageKeys() {
+        QFETCH(int, height);
+        QFETCH(int, startLine);
+        QWidget window;
+        window.resize(2 * kBoxWidth + 20, height);
+        auto* box = new TextBox(&window);
+        box->setGeometry(0, 0, kBoxWidth, height);
+        auto* plain = new QPlainTextEdit(&window);
+        plain->setFrameShape(QFrame::NoFrame);
+        plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plain->setGeometry(kBoxWidth + 20 + 1, 1, kBoxWidth - 2, height - 2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString text;
+        for (int i = 0; i < 60; ++i) {
+            text += QStringLiteral("line %1 %2\n").arg(i).arg(QString(i % 7, u'w'));
+        }
+        text.chop(1);
+        plain->setPlainText(text);
+        box->setText(breaksAsCrLf(text));
+        const int column = 4;
+        QTextCursor start = plain->textCursor();
+        start.setPosition(plain->document()->findBlockByNumber(startLine).position() + column);
+        plain->setTextCursor(start);
+        box->setCursorPosition(box->lineStart(startLine) + column);
+
+        const auto boxLine = [&](qsizetype pos) { return static_cast<int>(box->lineOf(pos)); };
+        struct Press {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Press presses[] = {
+            {Qt::Key_PageUp, {}},   {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, Qt::ShiftModifier},
+            {Qt::Key_PageUp, {}},   {Qt::Key_PageUp, {}},
+            {Qt::Key_PageUp, {}},   {Qt::Key_PageUp, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_PageUp, Qt::ShiftModifier},
+        };
+        int step = 0;
+        for (const Press& press : presses) {
+            QTest::keyClick(plain, press.key, press.modifiers);
+            QTest::keyClick(box, press.key, press.modifiers);
+            const QByteArray where = "press " + QByteArray::number(step++);
+            const int plainTop = plain->verticalScrollBar()->value();
+            const int boxTop = boxLine(box->topRowStart());
+            QVERIFY2(boxTop == plainTop ||
+                         (boxTop > 0 && plainTop > 0 && std::abs(boxTop - plainTop) == 1),
+                     (where + ": top " + QByteArray::number(boxLine(box->topRowStart())) +
+                      ", plain " + QByteArray::number(plainTop))
+                         .constData());
+            const QTextCursor cursor = plain->textCursor();
+            const int caretLine = boxLine(box->cursorPosition());
+            const int plainLine = cursor.blockNumber();
+            // Its row on screen, then.
+            QVERIFY2(std::abs((plainLine - plainTop) - (caretLine - boxTop)) <= 1,
+                     (where + ": caret line " + QByteArray::number(caretLine) + ", plain " +
+                      QByteArray::number(plainLine))
+                         .constData());
+            const bool atAnEnd = caretLine == 0 || caretLine == 59;
+            if (atAnEnd) {
+                QVERIFY2(plainLine == caretLine, where.constData());
+            }
+            // The x is kept (every line has a fifth character).
+            QCOMPARE(cursor.positionInBlock(), column);
+            QCOMPARE(box->cursorPosition() - box->lineStart(caretLine), column);
+            QCOMPARE(box->hasSelection(), cursor.hasSelection());
+        }
+    }
 
     void randomSequences_data() {
         QTest::addColumn<quint32>("seed");
@@ -379,7 +528,7 @@ class TextBoxVsPlainTest : public QObject {
             play(step, box, box, QPoint(0, 0));
             const QString boxClip = QGuiApplication::clipboard()->text();
 
-            const QString boxText = box->text();
+            QString boxText = box->text();
             const auto context = [&] {
                 return QStringLiteral("step %1 of seed %2; last steps: %3\n box: %4\n plain: %5")
                     .arg(i)
@@ -393,7 +542,7 @@ class TextBoxVsPlainTest : public QObject {
                      (context() + "\n top: box " + QByteArray::number(box->topRowStart()) +
                       ", plain " + QByteArray::number(plain->verticalScrollBar()->value()))
                          .constData());
-            const int boxCaret = plainPosition(boxText, box->cursorPosition());
+            int boxCaret = plainPosition(boxText, box->cursorPosition());
             const bool undoStep = step.kind == Step::kKey && step.key == Qt::Key_Z &&
                                   step.modifiers == Qt::ControlModifier;
             const bool redoStep =
@@ -401,17 +550,41 @@ class TextBoxVsPlainTest : public QObject {
                 ((step.key == Qt::Key_Y && step.modifiers == Qt::ControlModifier) ||
                  (step.key == Qt::Key_Z &&
                   step.modifiers == (Qt::ControlModifier | Qt::ShiftModifier)));
-            if ((undoStep || redoStep) && plainText(*plain) != breaksAsCrLf(boxText) &&
-                textBefore.size() != boxText.size()) {
-                // A run of Backspace or Delete presses is one step in the
-                // box; QPlainTextEdit splits it where the removed characters
-                // were typed at different times. Its further steps must
-                // then lead to the box's text, with the caret where the
-                // box has it.
-                for (int more = 0; more < 8 && plainText(*plain) != breaksAsCrLf(boxText); ++more) {
-                    play(step, plain, plain->viewport(), QPoint(1, 1));
+            if ((undoStep || redoStep) && plainText(*plain) != breaksAsCrLf(boxText)) {
+                // The two split one run of removed text into steps in their
+                // own ways: whichever side has put back (or taken away) less
+                // of it goes on, one step at a time, each step a piece next
+                // to the pieces before it, until both texts agree.
+                const QString before = breaksAsCrLf(textBefore);
+                // Whether `text` lies on the way from `before` to `further`.
+                const auto onTheWay = [&](const QString& text, const QString& further) {
+                    return undoStep ? isOneInsertion(before, text) && isOneInsertion(text, further)
+                                    : isOneInsertion(text, before) && isOneInsertion(further, text);
+                };
+                for (int more = 0;; ++more) {
+                    const QString boxNow = breaksAsCrLf(box->text());
+                    const QString plainNow = plainText(*plain);
+                    if (boxNow == plainNow) {
+                        break;
+                    }
+                    const bool boxBehind = onTheWay(boxNow, plainNow);
+                    QVERIFY2(
+                        (boxBehind || onTheWay(plainNow, boxNow)) && more < 16,
+                        (context() + "\n after " + QByteArray::number(more) + " more steps: box " +
+                         QString::fromLatin1(boxNow.toUtf8().toPercentEncoding()).toLocal8Bit() +
+                         ", plain " +
+                         QString::fromLatin1(plainNow.toUtf8().toPercentEncoding()).toLocal8Bit())
+                            .constData());
+                    if (boxBehind) {
+                        play(step, box, box, QPoint(0, 0));
+                        QVERIFY2(breaksAsCrLf(box->text()) != boxNow, context().constData());
+                    } else {
+                        play(step, plain, plain->viewport(), QPoint(1, 1));
+                        QVERIFY2(plainText(*plain) != plainNow, context().constData());
+                    }
                 }
-                QVERIFY2(plainText(*plain) == breaksAsCrLf(boxText), context().constData());
+                boxText = box->text();
+                boxCaret = plainPosition(boxText, box->cursorPosition());
                 QTextCursor moved = plain->textCursor();
                 moved.setPosition(boxCaret);
                 plain->setTextCursor(moved);

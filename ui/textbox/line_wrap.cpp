@@ -1,5 +1,7 @@
 #include "ui/textbox/line_wrap.h"
 
+#include "ui/textbox/text_rules.h"
+
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -43,14 +45,7 @@ float Advances::of(QStringView text, qsizetype pos) {
 
 namespace {
 
-// A window of the text around a row, wide enough for the break rules that
-// look at the neighbours of a position.
-constexpr qsizetype kContext = 16;
-
-bool isSpaceUnit(QChar unit) {
-    return unit == u' ' ||
-           (unit.isSpace() && unit != QChar::Nbsp && !isForcedBreak(unit.unicode()));
-}
+using rules::kContext;
 
 qsizetype lastBoundary(QTextBoundaryFinder::BoundaryType type, QStringView text, qsizetype start,
                        qsizetype limit, bool breakOpportunity) {
@@ -83,9 +78,9 @@ qsizetype nextGraphemeBoundary(QStringView text, qsizetype pos) {
 
 qsizetype rowBreak(QStringView text, qsizetype start, qsizetype overflow, bool simple) {
     // Spaces that do not fit hang past the edge; the row ends after them.
-    if (isSpaceUnit(text[overflow])) {
+    if (rules::isHangingSpace(text[overflow])) {
         qsizetype end = overflow;
-        while (end < text.size() && isSpaceUnit(text[end])) {
+        while (end < text.size() && rules::isHangingSpace(text[end])) {
             ++end;
         }
         if (end == text.size() || (simple && isSimpleUnit(text[end].unicode()))) {

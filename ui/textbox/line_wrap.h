@@ -76,7 +76,7 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
             const char16_t unit = units[at].unicode();
             qreal advance;
             if (unit < 0x80 && unit != u'\t') {
-                advance = advances.ascii(unit);
+                advance = static_cast<qreal>(advances.ascii(unit));
                 if (isSimpleUnit(unit)) {
                     if (unit != u' ' && at > start && units[at - 1] == u' ') {
                         afterSpace = at;
@@ -92,7 +92,7 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
                 advance = (std::floor(x / request.tabStop) + 1) * request.tabStop - x;
                 simple = false;
             } else {
-                advance = advances.of(text, at);
+                advance = static_cast<qreal>(advances.of(text, at));
                 simple = false;
             }
             if (x + advance > width && at > start) {

@@ -2,13 +2,13 @@
 
 #include "ui/textbox/edit_command.h"
 #include "ui/textbox/text_box_accessible.h"
+#include "ui/textbox/text_rules.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
 #include <QUndoStack>
 #include <cmath>
 
@@ -72,6 +72,7 @@ void TextBox::setText(QString text) {
     top_ = Row{};
     cursor_ = anchor_ = 0;
     preferredX_ = -1;
+    pageRow_ = -1;
     if (QAccessible::isActive()) {
         announceTextChange(this, 0, oldText, store_.text());
         if (oldCursor != oldAnchor) {
@@ -215,7 +216,8 @@ void TextBox::setSelection(qsizetype anchor, qsizetype position) {
     const qsizetype oldAnchor = anchor_;
     anchor_ = settle(anchor);
     cursor_ = settle(position);
-    preferredX_ = -1; // taken anew from here; Up and Down put theirs back
+    preferredX_ = -1; // taken anew from here; Up and Down put theirs back,
+    pageRow_ = -1;    // and page keys theirs
     announceSelection(oldCursor, oldAnchor);
 }
 
@@ -268,21 +270,28 @@ void TextBox::moveCaret(qsizetype position, bool keepAnchor) {
     ensureCursorVisible();
 }
 
-// Caret stops and words.
+// Caret stops and words: the rules (text_rules.h) applied to the part of a
+// line around a position.
+
+QStringView TextBox::lineAround(qsizetype pos, qsizetype& base) const {
+    const qsizetype line = store_.lineOf(pos);
+    base = std::max(store_.lineStart(line), pos - rules::kSearchWindow);
+    // Up to the line's end, or to `pos` where that lies inside the line break.
+    const qsizetype to = std::max(pos, std::min(store_.lineEnd(line), pos + rules::kSearchWindow));
+    return store_.view(base, to);
+}
 
 qsizetype TextBox::nextCaretStop(qsizetype pos) const {
     if (pos >= length()) {
         return length();
     }
     const qsizetype line = store_.lineOf(pos);
-    const qsizetype end = store_.lineEnd(line);
-    if (pos >= end) {
+    if (pos >= store_.lineEnd(line)) {
         return store_.lineLimit(line); // over the whole line break
     }
-    const qsizetype window = std::min(end, pos + 64);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, store_.view(pos, window));
-    const qsizetype next = finder.toNextBoundary();
-    return next <= 0 ? window : pos + next;
+    qsizetype base = 0;
+    const QStringView around = lineAround(pos, base);
+    return base + rules::nextCaretStop(around, pos - base);
 }
 
 qsizetype TextBox::previousCaretStop(qsizetype pos) const {
@@ -290,46 +299,25 @@ qsizetype TextBox::previousCaretStop(qsizetype pos) const {
         return 0;
     }
     const qsizetype line = store_.lineOf(pos);
-    const qsizetype start = store_.lineStart(line);
-    if (pos == start) {
+    if (pos == store_.lineStart(line)) {
         return store_.lineEnd(line - 1);
     }
-    const qsizetype window = std::max(start, pos - 64);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, store_.view(window, pos));
-    finder.toEnd();
-    const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? window : window + previous;
+    qsizetype base = 0;
+    const QStringView around = lineAround(pos, base);
+    return base + rules::previousCaretStop(around, pos - base);
 }
-
-namespace {
-bool isWhiteSpace(QChar ch) {
-    return ch.isSpace();
-}
-} // namespace
 
 qsizetype TextBox::nextWordPosition(qsizetype pos) const {
     if (pos >= length()) {
         return length();
     }
     const qsizetype line = store_.lineOf(pos);
-    const qsizetype end = store_.lineEnd(line);
-    if (pos >= end) {
+    if (pos >= store_.lineEnd(line)) {
         return store_.lineLimit(line);
     }
-    const auto at = [this](qsizetype i) { return store_.at(i); };
-    if (isWordSeparator(at(pos))) {
-        while (pos < end && isWordSeparator(at(pos))) {
-            ++pos;
-        }
-    } else {
-        while (pos < end && !isWhiteSpace(at(pos)) && !isWordSeparator(at(pos))) {
-            ++pos;
-        }
-    }
-    while (pos < end && isWhiteSpace(at(pos))) {
-        ++pos;
-    }
-    return pos;
+    qsizetype base = 0;
+    const QStringView around = lineAround(pos, base);
+    return base + rules::nextWordStop(around, pos - base);
 }
 
 qsizetype TextBox::previousWordPosition(qsizetype pos) const {
@@ -337,24 +325,12 @@ qsizetype TextBox::previousWordPosition(qsizetype pos) const {
         return 0;
     }
     const qsizetype line = store_.lineOf(pos);
-    const qsizetype start = store_.lineStart(line);
-    if (pos == start) {
+    if (pos == store_.lineStart(line)) {
         return store_.lineEnd(line - 1);
     }
-    const auto at = [this](qsizetype i) { return store_.at(i); };
-    while (pos > start && isWhiteSpace(at(pos - 1))) {
-        --pos;
-    }
-    if (pos > start && isWordSeparator(at(pos - 1))) {
-        while (pos > start && isWordSeparator(at(pos - 1))) {
-            --pos;
-        }
-    } else {
-        while (pos > start && !isWhiteSpace(at(pos - 1)) && !isWordSeparator(at(pos - 1))) {
-            --pos;
-        }
-    }
-    return pos;
+    qsizetype base = 0;
+    const QStringView around = lineAround(pos, base);
+    return base + rules::previousWordStop(around, pos - base);
 }
 
 // Geometry.
@@ -444,6 +420,23 @@ qsizetype TextBox::positionAt(QPoint point) const {
         --pos;
     }
     return pos;
+}
+
+qsizetype TextBox::characterAt(QPoint point) const {
+    const QRect area = textArea();
+    const auto wanted =
+        static_cast<qsizetype>(std::floor((point.y() - area.top()) / rows_.rowHeight()));
+    Row row = top_;
+    if (wanted < 0 || rows_.move(row, wanted) < wanted) {
+        return -1;
+    }
+    const RowLayout::Shape shape = rows_.shape(row);
+    const qsizetype pos =
+        shape.base + shape.line.xToCursor(point.x() - area.left(), QTextLine::CursorOnCharacter);
+    if (pos < rows_.rowStart(row) || pos >= rows_.rowEnd(row)) {
+        return -1;
+    }
+    return characterRect(pos).contains(point) ? pos : -1;
 }
 
 // The view.
@@ -601,10 +594,15 @@ void TextBox::setPrimarySelection() {
 }
 
 void TextBox::insertFromMimeData(const QMimeData* mime, qsizetype at) {
-    if (readOnly_ || !mime || !mime->hasText()) {
+    if (readOnly_ || !mime) {
         return;
     }
+    // As QPlainTextEdit takes it: text/plain;charset=utf-8 or text/plain,
+    // whether or not hasText() finds the latter.
     const QString text = mime->text();
+    if (text.isNull()) {
+        return;
+    }
     if (at >= 0) {
         setSelection(at, at);
     }

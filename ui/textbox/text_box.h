@@ -5,8 +5,6 @@
 
 #include <QBasicTimer>
 #include <QInputMethodEvent>
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
@@ -80,6 +78,8 @@ class TextBox : public QWidget {
     QRect cursorRect() const;
     QRect characterRect(qsizetype pos) const;
     qsizetype positionAt(QPoint point) const;
+    // The character under the point (where it starts), or -1 off the text.
+    qsizetype characterAt(QPoint point) const;
     // The rectangle inside the border and margins where the text is laid out.
     QRect textArea() const;
 
@@ -164,10 +164,13 @@ class TextBox : public QWidget {
 
     // Keys.
     bool handleShortcutOverride(QKeyEvent* event) const;
-    bool moveByKey(QKeyEvent* event);
-    bool editByKey(QKeyEvent* event);
+    void runCommand(int command, bool select); // a command of the key map
+    void moveByCommand(int command, bool select);
+    void backspace();
     void moveCaret(qsizetype position, bool keepAnchor);
     qsizetype verticalTarget(qsizetype from, qsizetype rows);
+    void takePreferredX();            // the caret's x, unless one is kept
+    qsizetype positionInRow(Row row); // where the kept x falls in `row`
     void pageMove(int direction, bool keepAnchor);
 
     // The view.
@@ -191,6 +194,9 @@ class TextBox : public QWidget {
     void insertFromMimeData(const QMimeData* data, qsizetype at);
     QMimeData* selectionMimeData() const;
     void selectWordAt(qsizetype pos, bool extend);
+    // The part of the line around `pos` that the rules of characters and
+    // words look at (text_rules.h), and where it starts.
+    QStringView lineAround(qsizetype pos, qsizetype& base) const;
     void announceSelection(qsizetype oldCursor, qsizetype oldAnchor);
     qsizetype surroundingStart() const; // where the text an input method is told of starts
 
@@ -199,7 +205,8 @@ class TextBox : public QWidget {
     mutable Row top_; // the first row in view
     qsizetype cursor_ = 0;
     qsizetype anchor_ = 0;
-    qreal preferredX_ = -1; // kept over Up and Down
+    qreal preferredX_ = -1;  // kept over Up and Down
+    qsizetype pageRow_ = -1; // the caret's row on screen, kept over a run of page keys
     bool readOnly_ = false;
     bool editing_ = false; // inside an undo step: caret moves are announced after it
 

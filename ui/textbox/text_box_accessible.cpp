@@ -4,6 +4,7 @@
 #include "ui/textbox/text_box_accessible.h"
 
 #include "ui/textbox/text_box.h"
+#include "ui/textbox/text_rules.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -17,7 +18,7 @@ namespace {
 
 // How far on each side of an offset word and sentence boundaries are looked
 // for: a word or a sentence longer than this is read in pieces.
-constexpr qsizetype kWindow = 4096;
+constexpr qsizetype kWindow = rules::kSearchWindow;
 
 // Offsets that IAccessible2 names and Qt's bridges pass on.
 constexpr int kCaretOffset = -2;

@@ -1,8 +1,10 @@
-// The keyboard: moving the caret, selecting and editing, with the key
-// bindings of the platform (QKeySequence's standard keys), as Qt's own text
-// boxes handle them.
+// The keyboard: the key map, which binds the platform's keys (QKeySequence's
+// standard keys, and a few plain keys) to the box's commands, and the
+// commands themselves: moving the caret, selecting and editing, as Qt's own
+// text boxes do them.
 #include "ui/textbox/edit_command.h"
 #include "ui/textbox/text_box.h"
+#include "ui/textbox/text_rules.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -73,6 +75,116 @@ bool isAcceptableInput(const QKeyEvent* key) {
     return first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
 }
 
+// What a key can do in the box.
+enum class Command {
+    // Moves; with Shift (a `select` binding) they extend the selection.
+    PreviousChar,
+    NextChar,
+    PreviousWord,
+    NextWord,
+    RowStart,
+    RowEnd,
+    LineStart,
+    LineEnd,
+    TextStart,
+    TextEnd,
+    RowUp,
+    RowDown,
+    PageUp,
+    PageDown,
+    // Commands that leave the text as it is.
+    SelectAll,
+    Copy,
+    // Edits, refused when read-only.
+    Backspace,
+    NewLine,
+    Undo,
+    Redo,
+    Cut,
+    Paste,
+    DeleteChar,
+    DeleteWordAfter,
+    DeleteWordBefore,
+    DeleteToLineEnd,
+};
+
+bool edits(Command command) {
+    return command >= Command::Backspace;
+}
+
+// One entry of the key map: a standard key of the platform, or a plain key
+// pressed with no other modifiers than `with`.
+struct Binding {
+    QKeySequence::StandardKey standard;
+    Qt::Key key;
+    Qt::KeyboardModifiers with;
+    Command command;
+    bool select;
+
+    bool matches(const QKeyEvent* event) const {
+        if (standard != QKeySequence::UnknownKey) {
+            return event->matches(standard);
+        }
+        return event->key() == key && !(event->modifiers() & ~with);
+    }
+};
+
+constexpr Binding bind(QKeySequence::StandardKey standard, Command command, bool select = false) {
+    return {standard, Qt::Key_unknown, {}, command, select};
+}
+
+constexpr Binding bindKey(Qt::Key key, Qt::KeyboardModifiers with, Command command) {
+    return {QKeySequence::UnknownKey, key, with, command, false};
+}
+
+// The key map, searched from the top: the first binding that matches wins
+// (Shift+Delete is Cut before it is Delete).
+const Binding kKeyMap[] = {
+    bind(QKeySequence::SelectAll, Command::SelectAll),
+    bind(QKeySequence::Copy, Command::Copy),
+    bind(QKeySequence::MoveToNextPage, Command::PageDown),
+    bind(QKeySequence::SelectNextPage, Command::PageDown, true),
+    bind(QKeySequence::MoveToPreviousPage, Command::PageUp),
+    bind(QKeySequence::SelectPreviousPage, Command::PageUp, true),
+    bind(QKeySequence::MoveToPreviousChar, Command::PreviousChar),
+    bind(QKeySequence::SelectPreviousChar, Command::PreviousChar, true),
+    bind(QKeySequence::MoveToNextChar, Command::NextChar),
+    bind(QKeySequence::SelectNextChar, Command::NextChar, true),
+    bind(QKeySequence::MoveToPreviousWord, Command::PreviousWord),
+    bind(QKeySequence::SelectPreviousWord, Command::PreviousWord, true),
+    bind(QKeySequence::MoveToNextWord, Command::NextWord),
+    bind(QKeySequence::SelectNextWord, Command::NextWord, true),
+    bind(QKeySequence::MoveToStartOfLine, Command::RowStart),
+    bind(QKeySequence::SelectStartOfLine, Command::RowStart, true),
+    bind(QKeySequence::MoveToEndOfLine, Command::RowEnd),
+    bind(QKeySequence::SelectEndOfLine, Command::RowEnd, true),
+    bind(QKeySequence::MoveToStartOfBlock, Command::LineStart),
+    bind(QKeySequence::SelectStartOfBlock, Command::LineStart, true),
+    bind(QKeySequence::MoveToEndOfBlock, Command::LineEnd),
+    bind(QKeySequence::SelectEndOfBlock, Command::LineEnd, true),
+    bind(QKeySequence::MoveToStartOfDocument, Command::TextStart),
+    bind(QKeySequence::SelectStartOfDocument, Command::TextStart, true),
+    bind(QKeySequence::MoveToEndOfDocument, Command::TextEnd),
+    bind(QKeySequence::SelectEndOfDocument, Command::TextEnd, true),
+    bind(QKeySequence::MoveToPreviousLine, Command::RowUp),
+    bind(QKeySequence::SelectPreviousLine, Command::RowUp, true),
+    bind(QKeySequence::MoveToNextLine, Command::RowDown),
+    bind(QKeySequence::SelectNextLine, Command::RowDown, true),
+    bindKey(Qt::Key_Backspace, Qt::ShiftModifier, Command::Backspace),
+    bind(QKeySequence::InsertParagraphSeparator, Command::NewLine),
+    bind(QKeySequence::InsertLineSeparator, Command::NewLine),
+    bindKey(Qt::Key_Return, Qt::ShiftModifier | Qt::KeypadModifier, Command::NewLine),
+    bindKey(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, Command::NewLine),
+    bind(QKeySequence::Undo, Command::Undo),
+    bind(QKeySequence::Redo, Command::Redo),
+    bind(QKeySequence::Cut, Command::Cut),
+    bind(QKeySequence::Paste, Command::Paste),
+    bind(QKeySequence::Delete, Command::DeleteChar),
+    bind(QKeySequence::DeleteEndOfWord, Command::DeleteWordAfter),
+    bind(QKeySequence::DeleteStartOfWord, Command::DeleteWordBefore),
+    bind(QKeySequence::DeleteEndOfLine, Command::DeleteToLineEnd),
+};
+
 } // namespace
 
 bool TextBox::handleShortcutOverride(QKeyEvent* event) const {
@@ -81,35 +193,18 @@ bool TextBox::handleShortcutOverride(QKeyEvent* event) const {
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
+    for (const Binding& binding : kKeyMap) {
+        if (!binding.matches(event)) {
+            continue;
+        }
+        if (edits(binding.command) && readOnly_) {
+            event->ignore();
+        } else {
+            runCommand(static_cast<int>(binding.command), binding.select);
+        }
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
-        copy();
-        return;
-    }
-    if (event->matches(QKeySequence::MoveToNextPage) ||
-        event->matches(QKeySequence::SelectNextPage)) {
-        pageMove(1, event->matches(QKeySequence::SelectNextPage));
-        return;
-    }
-    if (event->matches(QKeySequence::MoveToPreviousPage) ||
-        event->matches(QKeySequence::SelectPreviousPage)) {
-        pageMove(-1, event->matches(QKeySequence::SelectPreviousPage));
-        return;
-    }
-    if (moveByKey(event)) {
-        return;
-    }
-    if (readOnly_) {
-        event->ignore();
-        return;
-    }
-    if (editByKey(event)) {
-        return;
-    }
-    if (isAcceptableInput(event)) {
+    if (!readOnly_ && isAcceptableInput(event)) {
         const QString typed = withCrLfBreaks(event->text());
         if (hasSelection()) {
             pushEdit(selectionStart(), selectionEnd() - selectionStart(), typed,
@@ -122,197 +217,38 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
-bool TextBox::moveByKey(QKeyEvent* event) {
-    struct Move {
-        QKeySequence::StandardKey move;
-        QKeySequence::StandardKey select;
-        enum {
-            kPrevious,
-            kNext,
-            kWordLeft,
-            kWordRight,
-            kRowStart,
-            kRowEnd,
-            kLineStart,
-            kLineEnd,
-            kStart,
-            kEnd,
-            kUp,
-            kDown
-        } to;
-    };
-    static constexpr Move kMoves[] = {
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Move::kPrevious},
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Move::kNext},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Move::kWordLeft},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Move::kWordRight},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Move::kRowStart},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Move::kRowEnd},
-        {QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock, Move::kLineStart},
-        {QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, Move::kLineEnd},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, Move::kStart},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Move::kEnd},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Move::kUp},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Move::kDown},
-    };
-    for (const Move& move : kMoves) {
-        const bool select = event->matches(move.select);
-        if (!select && !event->matches(move.move)) {
-            continue;
-        }
-        qsizetype target = cursor_;
-        bool vertical = false;
-        switch (move.to) {
-        case Move::kPrevious:
-            // Without Shift, a selection collapses to its start.
-            target = !select && hasSelection() ? selectionStart() : previousCaretStop(cursor_);
-            break;
-        case Move::kNext:
-            target = !select && hasSelection() ? selectionEnd() : nextCaretStop(cursor_);
-            break;
-        case Move::kWordLeft:
-            target = previousWordPosition(cursor_);
-            break;
-        case Move::kWordRight:
-            target = nextWordPosition(cursor_);
-            break;
-        case Move::kRowStart:
-            target = rowStartOf(cursor_);
-            break;
-        case Move::kRowEnd: {
-            target = rowEndOf(cursor_);
-            // A row that wraps after a space ends before it.
-            const qsizetype line = store_.lineOf(cursor_);
-            if (target < store_.lineEnd(line) && target > rowStartOf(cursor_) &&
-                store_.at(target - 1).isSpace()) {
-                --target;
-            }
-            break;
-        }
-        case Move::kLineStart:
-            target = store_.lineStart(store_.lineOf(cursor_));
-            break;
-        case Move::kLineEnd:
-            target = store_.lineEnd(store_.lineOf(cursor_));
-            break;
-        case Move::kStart:
-            target = 0;
-            break;
-        case Move::kEnd:
-            target = length();
-            break;
-        case Move::kUp:
-        case Move::kDown: {
-            vertical = true;
-            target = verticalTarget(cursor_, move.to == Move::kUp ? -1 : 1);
-            if (target < 0) {
-                // Past the first or last row: selecting goes to the end;
-                // otherwise nothing moves and the selection stays.
-                if (!select) {
-                    return true;
-                }
-                target = move.to == Move::kUp ? 0 : length();
-            }
-            break;
-        }
-        }
-        // Only Up and Down keep the x they started from.
-        const qreal keptX = vertical ? preferredX_ : -1;
-        moveCaret(target, select);
-        preferredX_ = keptX;
-        if (select) {
-            setPrimarySelection();
-        }
-        return true;
-    }
-    return false;
-}
-
-qsizetype TextBox::verticalTarget(qsizetype from, qsizetype count) {
-    Row row = rows_.rowOf(from);
-    const RowLayout::Shape here = rows_.shape(row);
-    if (preferredX_ < 0) {
-        preferredX_ = here.line.cursorToX(static_cast<int>(from - here.base));
-    }
-    if (rows_.move(row, count) == 0) {
-        return -1;
-    }
-    const RowLayout::Shape there = rows_.shape(row);
-    qsizetype pos = there.base + there.line.xToCursor(preferredX_);
-    pos = std::clamp(pos, rows_.rowStart(row), rows_.rowEnd(row));
-    return pos;
-}
-
-void TextBox::pageMove(int direction, bool keepAnchor) {
-    // The view moves by the rows it shows whole, and the caret with it, so
-    // that it keeps its place on screen.
-    const qsizetype page = std::max(1, rowsFitting() - 1 + (rowsFitting() == 1 ? 1 : 0));
-    qsizetype target = verticalTarget(cursor_, direction * page);
-    if (target < 0) {
-        // Fewer rows than a page: to the first or last row.
-        Row row = rows_.rowOf(cursor_);
-        const qsizetype moved = rows_.move(row, direction * page);
-        target = moved == 0 ? (direction < 0 ? 0 : length())
-                            : verticalTarget(cursor_, direction * moved);
-        if (target < 0) {
-            target = cursor_;
-        }
-    }
-    const qreal keptX = preferredX_;
-    scrollRows(direction * page);
-    setSelection(keepAnchor ? anchor_ : target, target);
-    preferredX_ = keptX;
-    ensureCursorVisible();
-    if (keepAnchor) {
-        setPrimarySelection();
-    }
-}
-
-bool TextBox::editByKey(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        if (hasSelection()) {
-            deleteSelection();
-        } else if (cursor_ > 0) {
-            // One character back: a surrogate pair as a whole, a line break
-            // as a whole, a combining mark on its own.
-            qsizetype from = cursor_ - 1;
-            int kind = EditCommand::kBackspace;
-            if (store_.at(from) == u'\n' || store_.at(from) == u'\r') {
-                from = previousCaretStop(cursor_);
-                kind = EditCommand::kOther;
-            } else if (store_.at(from).isLowSurrogate() && from > 0 &&
-                       store_.at(from - 1).isHighSurrogate()) {
-                --from;
-            }
-            pushEdit(from, cursor_ - from, QString(), kind);
-        }
-        return true;
-    }
-    if (event->matches(QKeySequence::InsertParagraphSeparator) ||
-        event->matches(QKeySequence::InsertLineSeparator) ||
-        ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-         !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))) {
+void TextBox::runCommand(int which, bool select) {
+    const auto command = static_cast<Command>(which);
+    switch (command) {
+    case Command::SelectAll:
+        selectAll();
+        return;
+    case Command::Copy:
+        copy();
+        return;
+    case Command::PageUp:
+    case Command::PageDown:
+        pageMove(command == Command::PageUp ? -1 : 1, select);
+        return;
+    case Command::Backspace:
+        backspace();
+        return;
+    case Command::NewLine:
         insertText(QStringLiteral("\r\n"));
-        return true;
-    }
-    if (event->matches(QKeySequence::Undo)) {
+        return;
+    case Command::Undo:
         undo();
-        return true;
-    }
-    if (event->matches(QKeySequence::Redo)) {
+        return;
+    case Command::Redo:
         redo();
-        return true;
-    }
-    if (event->matches(QKeySequence::Cut)) {
+        return;
+    case Command::Cut:
         cut();
-        return true;
-    }
-    if (event->matches(QKeySequence::Paste)) {
+        return;
+    case Command::Paste:
         paste();
-        return true;
-    }
-    if (event->matches(QKeySequence::Delete)) {
+        return;
+    case Command::DeleteChar:
         if (hasSelection()) {
             deleteSelection();
         } else if (cursor_ < length()) {
@@ -321,35 +257,188 @@ bool TextBox::editByKey(QKeyEvent* event) {
             pushEdit(cursor_, to - cursor_, QString(),
                      lineBreak ? EditCommand::kOther : EditCommand::kDelete);
         }
-        return true;
-    }
-    if (event->matches(QKeySequence::DeleteEndOfWord) ||
-        event->matches(QKeySequence::DeleteStartOfWord) ||
-        event->matches(QKeySequence::DeleteEndOfLine)) {
-        // These move a cursor to find what to remove, and so take the
-        // caret's x anew even when nothing is removed.
+        return;
+    case Command::DeleteWordAfter:
+    case Command::DeleteWordBefore:
+    case Command::DeleteToLineEnd: {
+        // These move a cursor to find what to remove, and so take the caret's
+        // x anew even when nothing is removed.
         preferredX_ = -1;
-    }
-    if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        const qsizetype to = hasSelection() ? selectionEnd() : nextWordPosition(cursor_);
-        const qsizetype from = hasSelection() ? selectionStart() : cursor_;
+        qsizetype from = selectionStart();
+        qsizetype to = selectionEnd();
+        if (command == Command::DeleteToLineEnd) {
+            from = cursor_;
+            const qsizetype end = store_.lineEnd(store_.lineOf(cursor_));
+            to = cursor_ == end ? nextCaretStop(cursor_) : end;
+        } else if (!hasSelection()) {
+            if (command == Command::DeleteWordAfter) {
+                to = nextWordPosition(cursor_);
+            } else {
+                from = previousWordPosition(cursor_);
+            }
+        }
         pushEdit(from, to - from, QString(), EditCommand::kOther);
-        return true;
+        return;
     }
-    if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        const qsizetype from = hasSelection() ? selectionStart() : previousWordPosition(cursor_);
-        const qsizetype to = hasSelection() ? selectionEnd() : cursor_;
-        pushEdit(from, to - from, QString(), EditCommand::kOther);
-        return true;
+    default:
+        moveByCommand(which, select);
+        return;
     }
-    if (event->matches(QKeySequence::DeleteEndOfLine)) {
+}
+
+void TextBox::moveByCommand(int which, bool select) {
+    const auto command = static_cast<Command>(which);
+    qsizetype target = cursor_;
+    bool vertical = false;
+    switch (command) {
+    case Command::PreviousChar:
+        // Without Shift, a selection collapses to its start.
+        target = !select && hasSelection() ? selectionStart() : previousCaretStop(cursor_);
+        break;
+    case Command::NextChar:
+        target = !select && hasSelection() ? selectionEnd() : nextCaretStop(cursor_);
+        break;
+    case Command::PreviousWord:
+        target = previousWordPosition(cursor_);
+        break;
+    case Command::NextWord:
+        target = nextWordPosition(cursor_);
+        break;
+    case Command::RowStart:
+        target = rowStartOf(cursor_);
+        break;
+    case Command::RowEnd: {
+        target = rowEndOf(cursor_);
+        // A row that wraps after a space ends before it.
         const qsizetype line = store_.lineOf(cursor_);
-        const qsizetype end = store_.lineEnd(line);
-        const qsizetype to = cursor_ == end ? nextCaretStop(cursor_) : end;
-        pushEdit(cursor_, to - cursor_, QString(), EditCommand::kOther);
-        return true;
+        if (target < store_.lineEnd(line) && target > rowStartOf(cursor_) &&
+            rules::isSpace(store_.at(target - 1))) {
+            --target;
+        }
+        break;
     }
-    return false;
+    case Command::LineStart:
+        target = store_.lineStart(store_.lineOf(cursor_));
+        break;
+    case Command::LineEnd:
+        target = store_.lineEnd(store_.lineOf(cursor_));
+        break;
+    case Command::TextStart:
+        target = 0;
+        break;
+    case Command::TextEnd:
+        target = length();
+        break;
+    case Command::RowUp:
+    case Command::RowDown:
+        vertical = true;
+        target = verticalTarget(cursor_, command == Command::RowUp ? -1 : 1);
+        if (target < 0) {
+            // Past the first or last row: selecting goes to the end;
+            // otherwise nothing moves and the selection stays.
+            if (!select) {
+                return;
+            }
+            target = command == Command::RowUp ? 0 : length();
+        }
+        break;
+    default:
+        return;
+    }
+    // Only Up and Down keep the x they started from.
+    const qreal keptX = vertical ? preferredX_ : -1;
+    moveCaret(target, select);
+    preferredX_ = keptX;
+    if (select) {
+        setPrimarySelection();
+    }
+}
+
+void TextBox::backspace() {
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    if (cursor_ == 0) {
+        return;
+    }
+    // One character back: a surrogate pair as a whole, a line break as a
+    // whole, a combining mark on its own.
+    qsizetype from = cursor_ - 1;
+    int kind = EditCommand::kBackspace;
+    if (isLineBreakUnit(store_.at(from))) {
+        from = previousCaretStop(cursor_);
+        kind = EditCommand::kOther;
+    } else if (store_.at(from).isLowSurrogate() && from > 0 &&
+               store_.at(from - 1).isHighSurrogate()) {
+        --from;
+    }
+    pushEdit(from, cursor_ - from, QString(), kind);
+}
+
+qsizetype TextBox::verticalTarget(qsizetype from, qsizetype count) {
+    Row row = rows_.rowOf(from);
+    takePreferredX();
+    if (rows_.move(row, count) == 0) {
+        return -1;
+    }
+    return positionInRow(row);
+}
+
+void TextBox::takePreferredX() {
+    if (preferredX_ < 0) {
+        const RowLayout::Shape here = rows_.shape(rows_.rowOf(cursor_));
+        preferredX_ = here.line.cursorToX(static_cast<int>(cursor_ - here.base));
+    }
+}
+
+qsizetype TextBox::positionInRow(Row row) {
+    const RowLayout::Shape there = rows_.shape(row);
+    const qsizetype pos = there.base + there.line.xToCursor(preferredX_);
+    return std::clamp(pos, rows_.rowStart(row), rows_.rowEnd(row));
+}
+
+void TextBox::pageMove(int direction, bool keepAnchor) {
+    // As QPlainTextEdit does it. Page Down shows next the first row that was
+    // not shown whole, Page Up the page above, and the caret goes with the
+    // view: to the row on screen it had when the run of page keys began, at
+    // the x it had. Where the view cannot move (the last row is in view
+    // already, or the first row is at the top), the caret goes to the last
+    // or the first row instead; there it stays.
+    ensureCursorVisible();
+    takePreferredX();
+    const Row caret = rows_.rowOf(cursor_);
+    if (pageRow_ < 0) {
+        pageRow_ = 0;
+        for (Row probe = top_; probe < caret && rows_.move(probe, 1) == 1;) {
+            ++pageRow_;
+        }
+    }
+    const qsizetype page = rowsFitting();
+    Row target = caret;
+    Row probe = top_;
+    if (direction > 0 && rows_.move(probe, page) < page) {
+        rows_.move(target, page); // to the last row
+    } else if (direction < 0 && top_ == Row{}) {
+        target = Row{}; // to the first row
+    } else {
+        scrollRows(direction * page);
+        target = top_;
+        rows_.move(target, pageRow_);
+    }
+    if (target == caret) {
+        return; // on the last (or first) row already: the caret stays
+    }
+    const qreal keptX = preferredX_;
+    const qsizetype keptRow = pageRow_;
+    const qsizetype pos = positionInRow(target);
+    setSelection(keepAnchor ? anchor_ : pos, pos);
+    preferredX_ = keptX;
+    pageRow_ = keptRow;
+    ensureCursorVisible();
+    if (keepAnchor) {
+        setPrimarySelection();
+    }
 }
 
 } // namespace quillmark::textbox

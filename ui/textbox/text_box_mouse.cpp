@@ -2,6 +2,7 @@
 // triple clicks, the wheel, the middle-click paste of the X selection, drag
 // and drop, and the context menu.
 #include "ui/textbox/text_box.h"
+#include "ui/textbox/text_rules.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -54,8 +54,10 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
         }
         wordAnchorStart_ = wordAnchorEnd_ = -1;
         preferredX_ = -1;
+        // A press on a selected character may start dragging the selection.
+        const qsizetype hit = characterAt(point);
         if (hasSelection() && !(event->modifiers() & Qt::ShiftModifier) &&
-            pos >= selectionStart() && pos < selectionEnd() && characterRect(pos).contains(point)) {
+            hit >= selectionStart() && hit < selectionEnd()) {
             mightStartDrag_ = true;
             pressPoint_ = point;
             return;
@@ -109,13 +111,9 @@ void TextBox::mouseMoveEvent(QMouseEvent* event) {
         // Selecting by words (after a double click) or by rows (after a triple).
         // The selection grows to the edge of the word under the pointer.
         const bool forward = pos >= wordAnchorStart_;
-        const qsizetype line = store_.lineOf(pos);
-        const qsizetype start = store_.lineStart(line);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, store_.lineText(line));
-        finder.setPosition(pos - start);
-        if (!finder.isAtBoundary()) {
-            pos = start + (forward ? finder.toNextBoundary() : finder.toPreviousBoundary());
-        }
+        qsizetype base = 0;
+        const QStringView around = lineAround(pos, base);
+        pos = base + rules::wordBoundary(around, pos - base, forward);
         if (forward) {
             setSelection(wordAnchorStart_, std::max(pos, wordAnchorEnd_));
         } else {
@@ -150,30 +148,11 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextBox::selectWordAt(qsizetype pos, bool extend) {
-    // As QTextCursor selects the word under the cursor: back to the start of
-    // the word the position is in or just before, then on over its letters
-    // or its run of separators.
-    const qsizetype line = store_.lineOf(pos);
-    const qsizetype end = store_.lineEnd(line);
-    const auto isSpace = [](QChar ch) {
-        return ch == u' ' || ch == u'\t' || ch == QChar::Nbsp || ch == QChar::LineSeparator;
-    };
-    qsizetype wordStart = pos;
-    if (pos > store_.lineStart(line) &&
-        !(pos == end && (isSpace(store_.at(pos - 1)) || isWordSeparator(store_.at(pos - 1))))) {
-        wordStart = previousWordPosition(pos < end ? pos + 1 : pos);
-    }
-    qsizetype wordEnd = wordStart;
-    if (wordEnd < end && isWordSeparator(store_.at(wordEnd))) {
-        while (wordEnd < end && isWordSeparator(store_.at(wordEnd))) {
-            ++wordEnd;
-        }
-    } else {
-        while (wordEnd < end && !isSpace(store_.at(wordEnd)) &&
-               !isWordSeparator(store_.at(wordEnd))) {
-            ++wordEnd;
-        }
-    }
+    qsizetype base = 0;
+    const QStringView around = lineAround(pos, base);
+    const rules::Span word = rules::wordAt(around, pos - base);
+    const qsizetype wordStart = base + word.start;
+    const qsizetype wordEnd = base + word.end;
     if (extend && hasSelection()) {
         setSelection(std::min(anchor_, wordStart), std::max(cursor_, wordEnd));
     } else {
@@ -223,8 +202,10 @@ QMenu* TextBox::createContextMenu() {
         QObject::connect(action, &QAction::triggered, menu, slot);
         return action;
     };
-    const bool canPaste = QGuiApplication::clipboard()->mimeData() &&
-                          QGuiApplication::clipboard()->mimeData()->hasText();
+    // As in Qt's text boxes, Paste is there for text that is not empty; text
+    // in UTF-8 only (text/plain;charset=utf-8) counts too, as Ctrl+V pastes it.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = clipboard && !clipboard->text().isEmpty();
     if (!readOnly_) {
         add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), [this] {
             undo();

@@ -71,44 +71,4 @@ inline bool isLineBreakUnit(QChar ch) {
     return ch == u'\r' || ch == u'\n';
 }
 
-// The characters a word move stops at, as in Qt's text layout.
-inline bool isWordSeparator(QChar ch) {
-    switch (ch.unicode()) {
-    case u'.':
-    case u',':
-    case u'?':
-    case u'!':
-    case u'@':
-    case u'#':
-    case u'$':
-    case u':':
-    case u';':
-    case u'-':
-    case u'<':
-    case u'>':
-    case u'[':
-    case u']':
-    case u'(':
-    case u')':
-    case u'{':
-    case u'}':
-    case u'=':
-    case u'/':
-    case u'+':
-    case u'%':
-    case u'&':
-    case u'^':
-    case u'*':
-    case u'\'':
-    case u'"':
-    case u'`':
-    case u'~':
-    case u'|':
-    case u'\\':
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace quillmark::textbox
