@@ -13,9 +13,11 @@
 #            and the tools that drive it for the end-to-end test, and the
 #            checkers of the desktop entry and the AppStream metadata; the
 #            accessibility test's AT-SPI bus, private session bus and pyatspi;
-#            man and groff for the manual page check; a headless Wayland
-#            compositor (sway) and the tools that drive it (wtype, wl-clipboard,
-#            grim) for the Wayland end-to-end test
+#            man and groff for the manual page check; IBus with its pinyin,
+#            anthy, hangul and m17n engines, the fonts that draw Chinese,
+#            Japanese and Korean, and xwd, for the input method test; a
+#            headless Wayland compositor (sway) and the tools that drive it
+#            (wtype, wl-clipboard, grim) for the Wayland end-to-end test
 #   bench    the references that bench/run.sh measures against
 #   package  what `cpack -G DEB` uses to build the Debian package
 set -euo pipefail
@@ -28,6 +30,8 @@ declare -A group=(
             appstream desktop-file-utils
             at-spi2-core dbus-bin dbus-daemon python3-pyatspi
             man-db groff-base
+            ibus ibus-libpinyin ibus-anthy ibus-hangul ibus-m17n m17n-db
+            fonts-noto-cjk fonts-nanum x11-apps
             sway wtype wl-clipboard grim"
     [bench]="python3 xxd"
     [package]="dpkg-dev file"

@@ -68,7 +68,7 @@ check() {
         echo "FAIL  $what"
         printf '      expected %q\n      actual   %q\n' "$expected" "$actual"
         failed=$((failed + 1))
-        ((failed > 1)) || d_snapshot || true
+        ((failed > 1)) || ! declare -F d_snapshot >/dev/null || d_snapshot || true
     fi
 }
 

@@ -29,14 +29,7 @@ failed=0
 trap 'e2e_finish $? "$XS_WORKDIR" xs_cleanup app xvfb xkbcomp' EXIT
 trap 'exit 1' INT TERM
 
-# The steps' view of the X server.
-d_key() { xs_key "$@"; }
-d_type() { xs_type "$1"; }
-# xclip stays in the background to serve the selection; keep it off our pipes.
-d_clip_put() { printf '%s' "$1" | timeout "$XS_TIMEOUT" xclip -selection clipboard -i >/dev/null 2>&1; }
-d_clip_put_file() { timeout "$XS_TIMEOUT" xclip -selection clipboard -i <"$1" >/dev/null 2>&1; }
-d_clip_get() { xs_clip_get; }
-d_primary_get() { timeout "$XS_TIMEOUT" xclip -selection primary -o -t UTF8_STRING 2>/dev/null; }
+# The steps' view of the X server (keys and selections: x_session.sh).
 d_click() {
     local repeat=(--repeat "${4:-1}" --delay 80)
     timeout "$XS_TIMEOUT" xdotool mousemove --window "$main" "$1" $((bar + $2)) click "${repeat[@]}" "$3"

@@ -131,6 +131,15 @@ xs_clip_get() {
     printf '%s' "${text%x}"
 }
 
+# Keys and selections as the shared steps (e2e_steps.sh) ask for them.
+d_key() { xs_key "$@"; }
+d_type() { xs_type "$1"; }
+# xclip stays in the background to serve the selection; keep it off our pipes.
+d_clip_put() { printf '%s' "$1" | timeout "$XS_TIMEOUT" xclip -selection clipboard -i >/dev/null 2>&1; }
+d_clip_put_file() { timeout "$XS_TIMEOUT" xclip -selection clipboard -i <"$1" >/dev/null 2>&1; }
+d_clip_get() { xs_clip_get; }
+d_primary_get() { timeout "$XS_TIMEOUT" xclip -selection primary -o -t UTF8_STRING 2>/dev/null; }
+
 # How many windows of the program are visible.
 xs_count_windows() {
     timeout "$XS_TIMEOUT" xdotool search --onlyvisible --pid "$xs_app_pid" 2>/dev/null | wc -l

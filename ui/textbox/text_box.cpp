@@ -361,15 +361,23 @@ qsizetype TextBox::rowEndOf(qsizetype pos) const {
     return rows_.rowEnd(rows_.rowOf(pos));
 }
 
-qreal TextBox::rowY(Row row) const {
+qreal TextBox::rowY(Row row, const PreeditLayout* preedit) const {
     if (row < top_) {
         return std::nan("");
+    }
+    // Rows after the pre-edit's piece of text move down by the rows it adds.
+    qreal extra = 0;
+    if (preedit) {
+        const Row first = preedit->place().first;
+        if (row.line > first.line || (!preedit->place().wholeLine && row > first)) {
+            extra = static_cast<qreal>(preedit->extraRows()) * rows_.rowHeight();
+        }
     }
     Row probe = top_;
     const qsizetype limit = rowsFitting() + 1;
     for (qsizetype i = 0; i <= limit; ++i) {
         if (probe == row) {
-            return textArea().top() + static_cast<qreal>(i) * rows_.rowHeight();
+            return textArea().top() + static_cast<qreal>(i) * rows_.rowHeight() + extra;
         }
         if (rows_.move(probe, 1) == 0) {
             break;
@@ -381,7 +389,27 @@ qreal TextBox::rowY(Row row) const {
 QRect TextBox::characterRect(qsizetype pos) const {
     pos = std::clamp<qsizetype>(pos, 0, length());
     const Row row = rows_.rowOf(pos);
-    const qreal y = rowY(row);
+    const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
+    if (preedit) {
+        const PreeditPlace& place = preedit->place();
+        const qsizetype lineEnd = store_.lineEnd(row.line);
+        if (row.line == place.first.line && pos >= place.base &&
+            (pos < place.end || place.end == lineEnd)) {
+            // Within the text the pre-edit is drawn in: where it stands now
+            // (inside a line break: at the line's end).
+            const QPointF origin = preeditOrigin(*preedit);
+            if (std::isnan(origin.y())) {
+                return {};
+            }
+            pos = std::min(pos, lineEnd);
+            const qsizetype next = pos < place.end ? nextCaretStop(pos) : pos;
+            return preedit
+                ->characterRect(preedit->toLayout(pos - place.base, true),
+                                preedit->toLayout(next - place.base, true), origin)
+                .toAlignedRect();
+        }
+    }
+    const qreal y = rowY(row, preedit.get());
     if (std::isnan(y)) {
         return {};
     }
@@ -396,6 +424,16 @@ QRect TextBox::characterRect(qsizetype pos) const {
 }
 
 QRect TextBox::cursorRect() const {
+    if (const std::unique_ptr<PreeditLayout> preedit = preeditLayout()) {
+        // The input method's caret inside its pre-edit.
+        const QPointF origin = preeditOrigin(*preedit);
+        if (std::isnan(origin.y())) {
+            return {};
+        }
+        QRect rect = preedit->caretRect(preedit->caret(), origin).toAlignedRect();
+        rect.setWidth(1);
+        return rect;
+    }
     QRect rect = characterRect(cursor_);
     if (rect.isNull()) {
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/textbox/preedit.h"
 #include "ui/textbox/row_layout.h"
 #include "ui/textbox/text_store.h"
 
@@ -178,7 +179,9 @@ class TextBox : public QWidget {
     void scrollRows(qsizetype rows);
     void clampTop();
     int rowsFitting() const;
-    qreal rowY(Row row) const; // the top of a row in view, or NaN when above it
+    // The top of a row in view, or NaN when above it; rows below a pre-edit
+    // that wraps onto more rows are pushed down by them.
+    qreal rowY(Row row, const PreeditLayout* preedit = nullptr) const;
     void relayout();
 
     // Painting (text_box_paint.cpp).
@@ -186,8 +189,6 @@ class TextBox : public QWidget {
     static constexpr int kMargin = 4; // between the border and the text, as in Qt's text boxes
     void paintBorder(QPainter& painter) const;
     void paintRows(QPainter& painter, const QRect& clip) const;
-    void drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
-                         QPointF origin, const QRect& clip, bool drawCaret) const;
 
     void restartBlinking();
     void setPrimarySelection();
@@ -226,9 +227,14 @@ class TextBox : public QWidget {
     QPoint lastMouse_;
     qsizetype dropCaret_ = -1;
 
-    // Input method pre-edit text, drawn at the caret.
-    QString preedit_;
-    qsizetype preeditCursor_ = 0;
+    // The input method's pre-edit text, drawn at the caret
+    // (text_box_input_method.cpp): laid out with the text it is drawn in, and
+    // where that layout's first row is drawn (NaN when above the view).
+    std::unique_ptr<PreeditLayout> preeditLayout() const;
+    QPointF preeditOrigin(const PreeditLayout& preedit) const;
+    void ensurePreeditVisible();
+    void commitPreedit(); // as Qt's boxes do on a click: the input method commits it
+    Preedit preedit_;
 };
 
 } // namespace quillmark::textbox

@@ -2,7 +2,10 @@
 // inserted, and what an input method may ask of the box.
 #include "ui/textbox/text_box.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <cmath>
 
 namespace quillmark::textbox {
 
@@ -17,6 +20,9 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
         event->ignore();
         return;
     }
+    // The old pre-edit goes first: while the commit goes in, the caret it
+    // reports is the committed one.
+    preedit_ = Preedit{};
     const QString commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() > 0) {
         qsizetype from = selectionStart();
@@ -44,16 +50,100 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
             setSelection(base + attribute.start, base + attribute.start + attribute.length);
         }
     }
-    preedit_ = event->preeditString();
-    preeditCursor_ = preedit_.size();
-    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCursor_ = std::clamp<qsizetype>(attribute.start, 0, preedit_.size());
-        }
-    }
-    updateMicroFocus();
+    preedit_ = preeditFromEvent(*event);
+    ensurePreeditVisible();
+    updateMicroFocus(); // the input method moves its candidate list to the new caret
     update();
     event->accept();
+}
+
+std::unique_ptr<PreeditLayout> TextBox::preeditLayout() const {
+    if (preedit_.isEmpty()) {
+        return nullptr;
+    }
+    const Row caretRow = rows_.rowOf(cursor_);
+    const RowLayout::Shape shape = rows_.shape(caretRow);
+    PreeditPlace place;
+    if (shape.wholeLine) {
+        place = PreeditPlace{Row{caretRow.line, 0}, shape.base, store_.lineEnd(caretRow.line),
+                             rows_.rowCount(caretRow.line), true};
+    } else {
+        // The rows after the caret's take what the pre-edit pushes out of it,
+        // as far as the view goes.
+        Row last = caretRow;
+        qsizetype replaced = 1;
+        for (Row next = last;
+             replaced < rowsFitting() && rows_.move(next, 1) == 1 && next.line == caretRow.line;
+             ++replaced) {
+            last = next;
+        }
+        place = PreeditPlace{caretRow, shape.base, rows_.rowEnd(last), replaced, false};
+    }
+    return std::make_unique<PreeditLayout>(place, store_.view(place.base, place.end),
+                                           cursor_ - place.base, preedit_, font(), rows_.width(),
+                                           rows_.rowHeight());
+}
+
+QPointF TextBox::preeditOrigin(const PreeditLayout& preedit) const {
+    const Row first = preedit.place().first;
+    const QRect area = textArea();
+    if (first < top_) {
+        if (!preedit.place().wholeLine || top_.line != first.line) {
+            return {static_cast<qreal>(area.left()), std::nan("")};
+        }
+        // The view starts inside the caret's line.
+        return {static_cast<qreal>(area.left()),
+                area.top() - static_cast<qreal>(top_.row) * rows_.rowHeight()};
+    }
+    return {static_cast<qreal>(area.left()), rowY(first)};
+}
+
+void TextBox::ensurePreeditVisible() {
+    if (preedit_.isEmpty()) {
+        return;
+    }
+    ensureCursorVisible(); // as Qt's boxes do for every input method event
+    const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
+    if (!preedit) {
+        return;
+    }
+    // Scrolls down as far as needed for the row of the input method's caret,
+    // never past the first row of the pre-edit's piece of text: the rows it
+    // adds are not rows of the text.
+    const PreeditPlace& place = preedit->place();
+    const Row last = place.wholeLine ? Row{place.first.line, place.replaced - 1} : place.first;
+    if (last < top_) {
+        return; // the view starts below it: the committed caret is in view
+    }
+    Row probe = top_;
+    qsizetype shown = 0; // rows from the top of the view to the piece's first row
+    while (probe < place.first && shown <= rowsFitting() && rows_.move(probe, 1) == 1) {
+        ++shown;
+    }
+    if (top_.line == place.first.line && place.wholeLine) {
+        shown = -top_.row;
+    }
+    const qsizetype caretRow = shown + preedit->caretRow();
+    const qsizetype overflow = caretRow - (rowsFitting() - 1);
+    if (overflow > 0) {
+        Row top = top_;
+        rows_.move(top, overflow);
+        top_ = std::min(top, last);
+        update();
+    }
+}
+
+void TextBox::commitPreedit() {
+    if (preedit_.isEmpty()) {
+        return;
+    }
+    QGuiApplication::inputMethod()->commit();
+    if (!preedit_.isEmpty()) {
+        // An input method that does not commit on request: its text goes.
+        preedit_ = Preedit{};
+        updateMicroFocus();
+        update();
+    }
 }
 
 qsizetype TextBox::surroundingStart() const {
@@ -71,9 +161,14 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImEnabled:
         return !readOnly_ && isEnabled();
     case Qt::ImCursorRectangle:
-        return cursorRect();
-    case Qt::ImAnchorRectangle:
-        return characterRect(anchor_).adjusted(0, 0, -characterRect(anchor_).width() + 1, 0);
+        return cursorRect(); // inside a pre-edit: the input method's own caret
+    case Qt::ImAnchorRectangle: {
+        if (anchor_ == cursor_) {
+            return cursorRect();
+        }
+        const QRect rect = characterRect(anchor_);
+        return QRect(rect.topLeft(), QSize(1, rect.height()));
+    }
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:

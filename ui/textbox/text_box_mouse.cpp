@@ -36,6 +36,7 @@ LastDoubleClick& lastDoubleClick() {
 } // namespace
 
 void TextBox::mousePressEvent(QMouseEvent* event) {
+    commitPreedit(); // what is being composed stays where it is drawn
     const QPoint point = event->position().toPoint();
     lastMouse_ = point;
     if (event->button() == Qt::LeftButton) {

@@ -1,5 +1,6 @@
 // Painting: the border, the rows in view with the selection and the caret,
-// the input method's pre-edit text at the caret, and where a drop would go.
+// the input method's pre-edit text at the caret (drawn by preedit.cpp), and
+// where a drop would go.
 #include "ui/textbox/text_box.h"
 
 #include <QPaintEvent>
@@ -79,29 +80,33 @@ void TextBox::paintRows(QPainter& painter, const QRect& clip) const {
     selected.setForeground(palette().brush(QPalette::HighlightedText));
 
     const Row caretRow = rows_.rowOf(cursor_);
+    const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
     qreal y = area.top();
     Row row = top_;
     while (y < clip.bottom() + 1) {
         const RowLayout::Shape shape = rows_.shape(row);
         const qsizetype lineEnd = store_.lineEnd(row.line);
         const qsizetype lineLimit = store_.lineLimit(row.line);
-        const bool withPreedit = !preedit_.isEmpty() && row.line == caretRow.line;
+        // The caret's line (or rows of a long line) is drawn with the
+        // pre-edit in it, over as many rows as the two take.
+        const bool withPreedit = preedit && row.line == preedit->place().first.line &&
+                                 (shape.wholeLine || row == preedit->place().first);
         if (shape.wholeLine) {
             const QPointF origin(area.left(), y - static_cast<qreal>(row.row) * rowHeight);
+            const auto selection =
+                selectionIn(selStart, selEnd, shape.base, lineEnd, lineLimit, selected);
             if (withPreedit) {
-                drawWithPreedit(painter, store_.lineText(row.line), cursor_ - shape.base, true,
-                                origin, clip, drawCaret);
+                preedit->draw(painter, origin, selection, clip, drawCaret);
             } else {
-                shape.layout->draw(
-                    &painter, origin,
-                    selectionIn(selStart, selEnd, shape.base, lineEnd, lineLimit, selected), clip);
+                shape.layout->draw(&painter, origin, selection, clip);
                 if (drawCaret && caretRow.line == row.line) {
                     shape.layout->drawCursor(&painter, origin,
                                              static_cast<int>(cursor_ - shape.base), 1);
                 }
             }
-            const qsizetype rows = rows_.rowCount(row.line) - row.row;
-            y += static_cast<qreal>(rows) * rowHeight;
+            const qsizetype rows =
+                (withPreedit ? preedit->rows() : rows_.rowCount(row.line)) - row.row;
+            y += static_cast<qreal>(std::max<qsizetype>(rows, 1)) * rowHeight;
             if (row.line + 1 >= store_.lineCount()) {
                 break;
             }
@@ -110,55 +115,23 @@ void TextBox::paintRows(QPainter& painter, const QRect& clip) const {
         }
         const QPointF origin(area.left(), y);
         const qsizetype rowEnd = rows_.rowEnd(row);
-        if (withPreedit && row == caretRow) {
-            drawWithPreedit(painter, store_.view(shape.base, rowEnd), cursor_ - shape.base, false,
-                            origin, clip, drawCaret);
+        const bool lastRow = rowEnd == lineEnd;
+        const auto selection = selectionIn(selStart, selEnd, shape.base, rowEnd,
+                                           lastRow ? lineLimit : rowEnd, selected);
+        if (withPreedit) {
+            preedit->draw(painter, origin, selection, clip, drawCaret);
         } else {
-            const bool lastRow = rowEnd == lineEnd;
-            shape.layout->draw(&painter, origin,
-                               selectionIn(selStart, selEnd, shape.base, rowEnd,
-                                           lastRow ? lineLimit : rowEnd, selected),
-                               clip);
+            shape.layout->draw(&painter, origin, selection, clip);
             if (drawCaret && row == caretRow) {
                 shape.layout->drawCursor(&painter, origin, static_cast<int>(cursor_ - shape.base),
                                          1);
             }
         }
-        y += rowHeight;
-        if (rows_.move(row, 1) == 0) {
+        y += static_cast<qreal>(withPreedit ? preedit->rows() : 1) * rowHeight;
+        const qsizetype step = withPreedit ? preedit->place().replaced : 1;
+        if (rows_.move(row, step) < step) {
             break;
         }
-    }
-}
-
-void TextBox::drawWithPreedit(QPainter& painter, QStringView text, qsizetype caret, bool wrap,
-                              QPointF origin, const QRect& clip, bool drawCaret) const {
-    // The text of a line (or of a row of a long line) with the input method's
-    // pre-edit text at the caret, underlined, laid out as the box lays out text.
-    QTextLayout layout(text.toString(), font());
-    QTextOption option;
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    const int at = static_cast<int>(caret);
-    layout.setPreeditArea(at, preedit_);
-    QTextCharFormat underlined;
-    underlined.setFontUnderline(true);
-    layout.setFormats(
-        {QTextLayout::FormatRange{at, static_cast<int>(preedit_.size()), underlined}});
-    layout.beginLayout();
-    for (qsizetype row = 0;; ++row) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLeadingIncluded(true);
-        line.setLineWidth(rows_.width());
-        line.setPosition(QPointF(0, static_cast<qreal>(row) * rows_.rowHeight()));
-    }
-    layout.endLayout();
-    layout.draw(&painter, origin, {}, clip);
-    if (drawCaret) {
-        layout.drawCursor(&painter, origin, at + static_cast<int>(preeditCursor_), 1);
     }
 }
 
