@@ -8,6 +8,11 @@ namespace {
 QString textPlain() {
     return QStringLiteral("text/plain");
 }
+// What Wayland's clipboard clients ask for by name (wl-paste, GTK): offered
+// beside text/plain, whose UTF-8 it is.
+QString textPlainUtf8() {
+    return QStringLiteral("text/plain;charset=utf-8");
+}
 } // namespace
 
 SelectionMime::SelectionMime(const TextStore& store, qsizetype from, qsizetype to)
@@ -42,15 +47,18 @@ QString SelectionMime::offered() const {
 }
 
 bool SelectionMime::hasFormat(const QString& mimeType) const {
-    return mimeType == textPlain();
+    return mimeType == textPlain() || mimeType == textPlainUtf8();
 }
 
 QStringList SelectionMime::formats() const {
-    return {textPlain()};
+    return {textPlain(), textPlainUtf8()};
 }
 
 QVariant SelectionMime::retrieveData(const QString& mimeType, QMetaType type) const {
     Q_UNUSED(type); // QMimeData turns the text into UTF-8 where bytes are asked for
+    if (mimeType == textPlainUtf8()) {
+        return offered().toUtf8(); // as bytes: the charset is in the name
+    }
     if (mimeType != textPlain()) {
         return {};
     }

@@ -19,7 +19,8 @@ namespace quillmark::textbox {
 // at its next edit, unless that edit replaces all of it).
 //
 // Offered as "text/plain", which every clipboard of Qt's platforms turns
-// into its own text formats.
+// into its own text formats, and as "text/plain;charset=utf-8", which
+// Wayland's clients ask for by that name.
 class SelectionMime : public QMimeData {
     Q_OBJECT
 
