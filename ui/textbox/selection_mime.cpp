@@ -55,12 +55,14 @@ QStringList SelectionMime::formats() const {
 }
 
 QVariant SelectionMime::retrieveData(const QString& mimeType, QMetaType type) const {
-    Q_UNUSED(type); // QMimeData turns the text into UTF-8 where bytes are asked for
-    if (mimeType == textPlainUtf8()) {
-        return offered().toUtf8(); // as bytes: the charset is in the name
-    }
-    if (mimeType != textPlain()) {
+    if (mimeType != textPlain() && mimeType != textPlainUtf8()) {
         return {};
+    }
+    // The text as it is, unit for unit, where a text is asked for (QMimeData
+    // turns it into UTF-8 where bytes are); the UTF-8 bytes that the name
+    // promises where bytes of the UTF-8 type are.
+    if (mimeType == textPlainUtf8() && type == QMetaType::fromType<QByteArray>()) {
+        return offered().toUtf8();
     }
     return offered();
 }
