@@ -1,17 +1,21 @@
 #include "ui/display_check.h"
+#include "ui/display_probe.h"
 
 #include <cstdlib>
 
-// Linux and other Unix desktops: the display is named in the environment.
+// Linux and other Unix desktops: the display is named in the environment and
+// probed before Qt starts.
 
 namespace quillmark::ui {
 
 std::string noDisplayMessage(int argc, char* const argv[]) {
-    const auto count = argc > 0 ? static_cast<std::size_t>(argc) : 0;
-    return noDisplayMessage(std::span<char* const>(argv, count), [](const char* name) {
+    const auto environment = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
-    });
+    };
+    return noDisplayMessage(
+        std::span<char* const>(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0), environment,
+        [&](const PlatformTry& attempt) { return probeDisplay(attempt, environment); });
 }
 
 } // namespace quillmark::ui
