@@ -62,7 +62,7 @@ start_app() {
 
 stop_app() {
     [[ -n $xs_app_pid ]] || return 0
-    xs_stop_pid "$xs_app_pid"
+    e2e_stop_pid "$xs_app_pid"
     xs_app_pid=
 }
 

@@ -17,7 +17,7 @@ source "$here/../e2e/x_session.sh"
 [[ -f $installer && -f $zip ]] || { echo "FAIL: no installer or zip (cpack makes them)" >&2; exit 1; }
 XS_WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-installer.XXXXXX")
 portable=$WINEPREFIX/drive_c/users/Public/Quillmark-portable-$$
-trap 'xs_stop_pid "$xs_app_pid"; rm -rf "$XS_WORKDIR" "$portable"' EXIT
+trap 'e2e_stop_pid "$xs_app_pid"; rm -rf "$XS_WORKDIR" "$portable"' EXIT
 failed=0
 check() {
     if [[ $3 == "$2" ]]; then echo "ok    $1"; else
@@ -36,7 +36,7 @@ starts() {
     wine "$1" >"$XS_WORKDIR/app.log" 2>&1 </dev/null &
     xs_app_pid=$!
     if xs_wait_window "$XS_MAIN_TITLE" 60 >/dev/null; then echo yes; else echo no; fi
-    xs_stop_pid "$xs_app_pid"
+    e2e_stop_pid "$xs_app_pid"
     xs_app_pid=
 }
 
