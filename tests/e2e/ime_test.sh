@@ -221,10 +221,13 @@ ibus_up() { timeout 5 ibus list-engine >/dev/null 2>&1; }
 WAIT_TRIES=100 wait_until address_written || die "ibus-daemon wrote no address file within 10 s"
 daemon_pid=$(address_file_field IBUS_DAEMON_PID)
 WAIT_TRIES=100 wait_until ibus_up || die "ibus-daemon does not answer on its bus"
-/usr/libexec/ibus-ui-gtk3 >"$XS_WORKDIR/panel.log" 2>&1 </dev/null &
-panel_pid=$!
-WAIT_TRIES=150 wait_until ibus_name_owned org.freedesktop.IBus.Panel ||
-    die "the IBus panel (ibus-ui-gtk3, which shows the candidate list) did not come up within 15 s"
+start_panel() {
+    /usr/libexec/ibus-ui-gtk3 >>"$XS_WORKDIR/panel.log" 2>&1 </dev/null &
+    panel_pid=$!
+    WAIT_TRIES=150 wait_until ibus_name_owned org.freedesktop.IBus.Panel ||
+        die "the IBus panel (ibus-ui-gtk3, which shows the candidate list) did not come up within 15 s"
+}
+start_panel
 
 engine_is() { [[ $(timeout 5 ibus engine 2>/dev/null) == "$1" ]]; }
 use_engine() {
@@ -365,6 +368,16 @@ for attempt in 1 2; do
 done
 [[ $linked == yes ]] ||
     die "the program has no link to IBus: a letter typed with the pinyin engine stays in the box as it is, in two starts of the program"
+# Debian 12's ibus-ui-gtk3 at times crashes (Pango-CRITICAL in
+# pango_attribute_copy, then a segmentation fault) when the first candidate
+# list comes, seconds after it started: it is started once more.
+if [[ $list_seen == no ]] && ! kill -0 "$panel_pid" 2>/dev/null; then
+    echo "note  the IBus panel crashed (panel.log): started again"
+    wait "$panel_pid" 2>/dev/null || true
+    start_panel
+    use_engine libpinyin
+    letter_taken list || die "the program has lost its link to IBus"
+fi
 [[ $list_seen == yes ]] ||
     die "the engine takes letters but the IBus panel shows no candidate list for them"
 clear_form
