@@ -3,8 +3,10 @@
 # is present: it only asks dpkg.
 #   scripts/install-deps.sh [GROUP...]   (no group: build run test)
 # Groups:
-#   build    compiler, CMake and Qt, to build the program
-#   run      the fonts the window's font families fall back to
+#   build    compiler, CMake and Qt, to build the program, and libxcb's headers
+#            (the program asks an X server whether it answers before Qt starts)
+#   run      the fonts the window's font families fall back to, and Qt's
+#            Wayland platform plugin
 #   test     GoogleTest, Qt's private headers (the text box's accessibility test
 #            switches Qt's accessibility on), clang with libFuzzer and
 #            clang-format, a real X server
@@ -13,21 +15,24 @@
 #            accessibility test's AT-SPI bus, private session bus and pyatspi;
 #            man and groff for the manual page check; IBus with its pinyin,
 #            anthy, hangul and m17n engines, the fonts that draw Chinese,
-#            Japanese and Korean, and xwd, for the input method test
+#            Japanese and Korean, and xwd, for the input method test; a
+#            headless Wayland compositor (sway) and the tools that drive it
+#            (wtype, wl-clipboard, grim) for the Wayland end-to-end test
 #   bench    the references that bench/run.sh measures against
 #   package  what `cpack -G DEB` uses to build the Debian package
 set -euo pipefail
 
 declare -A group=(
-    [build]="g++ cmake make qt6-base-dev libgl-dev"
-    [run]="fonts-dejavu-core fonts-liberation2"
+    [build]="g++ cmake make qt6-base-dev libgl-dev libxcb1-dev"
+    [run]="fonts-dejavu-core fonts-liberation2 qt6-wayland"
     [test]="libgtest-dev qt6-base-private-dev clang libclang-rt-14-dev clang-format
             xvfb xdotool xclip x11-utils x11-xkb-utils
             appstream desktop-file-utils
             at-spi2-core dbus-bin dbus-daemon python3-pyatspi
             man-db groff-base
             ibus ibus-libpinyin ibus-anthy ibus-hangul ibus-m17n m17n-db
-            fonts-noto-cjk fonts-nanum x11-apps"
+            fonts-noto-cjk fonts-nanum x11-apps
+            sway wtype wl-clipboard grim"
     [bench]="python3 xxd"
     [package]="dpkg-dev file"
 )

@@ -1,20 +1,32 @@
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/display_check.h"
 #include "ui/form1.h"
+#include "ui/process_end.h"
+#include "ui/startup_guard.h"
 
 #include <QApplication>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    const auto count = argc > 0 ? static_cast<std::size_t>(argc) : 0;
+    if (const auto answer = quillmark::ui::answerCommandLine({argv, count})) {
+        std::fputs(answer->text.c_str(), answer->status == 0 ? stdout : stderr);
+        return answer->status;
+    }
     if (const std::string message = quillmark::ui::noDisplayMessage(argc, argv); !message.empty()) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
 
+    quillmark::ui::StartupGuard guard(quillmark::ui::platformFailureMessage(argc, argv));
     QApplication app(argc, argv);
+    guard.release();
     quillmark::ui::setUpApplication();
 
     quillmark::ui::Form1 form1; // loads itself: the start-up sequence runs here
     form1.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    quillmark::ui::endAtOnceOnWayland(status);
+    return status;
 }

@@ -66,7 +66,7 @@ start_app() {
     settle
 }
 stop_app() {
-    xs_stop_pid "$xs_app_pid"
+    e2e_stop_pid "$xs_app_pid"
     xs_app_pid=
 }
 

@@ -48,7 +48,7 @@ finish() {
         done
     fi
     xs_cleanup
-    xs_stop_pid "$launcher_pid"
+    e2e_stop_pid "$launcher_pid"
     rm -rf "$XS_WORKDIR"
 }
 trap finish EXIT

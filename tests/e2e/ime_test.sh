@@ -21,6 +21,8 @@ exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$here/x_session.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$here/e2e_steps.sh"
 
 if ! command -v ibus-daemon >/dev/null; then
     echo "SKIPPED: ibus is not installed, so there is no input method to type with" \
@@ -127,8 +129,8 @@ session_finish() {
     if ((failed > 0 || rc != 0)); then
         failure_state
     fi
-    xs_stop_pid "$xs_app_pid"
-    xs_stop_pid "$panel_pid"
+    e2e_stop_pid "$xs_app_pid"
+    e2e_stop_pid "$panel_pid"
     if [[ -n $daemon_pid ]]; then
         mapfile -t pids < <(descendants "$daemon_pid")
         pids+=("$daemon_pid")
@@ -139,7 +141,7 @@ session_finish() {
     fi
     timeout 5 ibus exit >/dev/null 2>&1 || true
     for pid in "${pids[@]}"; do
-        [[ -n $pid ]] && xs_stop_pid "$pid"
+        [[ -n $pid ]] && e2e_stop_pid "$pid"
     done
     if [[ -n ${QUILLMARK_IME_SHOTS:-} ]]; then
         cp "$XS_WORKDIR"/*.log "$QUILLMARK_IME_SHOTS/" 2>/dev/null || true
@@ -157,22 +159,6 @@ session_finish() {
 trap session_finish EXIT
 trap 'exit 1' INT TERM
 
-die() {
-    echo "FAIL: $*"
-    failed=$((failed + 1))
-    exit 1
-}
-check() {
-    local what=$1 expected=$2 actual=$3
-    if [[ $actual == "$expected" ]]; then
-        echo "ok    $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL  $what"
-        printf '      expected %q\n      actual   %q\n' "$expected" "$actual"
-        failed=$((failed + 1))
-    fi
-}
 # A check of a condition ($2, an arithmetic expression), with what was seen.
 check_that() {
     local what=$1 condition=$2 seen=$3
@@ -314,10 +300,10 @@ list_at() {
 # Focus moves inp -> convert -> out with Tab; Space presses the button.
 record() {
     xs_key Tab && xs_key space && xs_key Tab
-    xs_copy_focused || printf '<nothing reached the clipboard>'
+    copy_focused || printf '<nothing reached the clipboard>'
     xs_key shift+Tab shift+Tab
 }
-typed() { xs_copy_focused || printf '<nothing reached the clipboard>'; }
+typed() { copy_focused || printf '<nothing reached the clipboard>'; }
 # The recording, a space, and the text of the input box.
 record_and_text() {
     local recording
@@ -362,7 +348,7 @@ for attempt in 1 2; do
     [[ $linked == yes ]] && break
     if ((attempt == 1)); then
         echo "note  the program typed past IBus (no link to its input context): started again"
-        xs_stop_pid "$xs_app_pid"
+        e2e_stop_pid "$xs_app_pid"
         start_program
     fi
 done

@@ -17,7 +17,8 @@ XS_CLIENT_HEIGHT=361 # the main window below its menu bar
 xs_xvfb_pid=
 xs_app_pid=
 
-xs_log() { echo "[$(date +%T)] $*" >&2; }
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 # Checks what a test ($1, named in the message) needs before it starts: exits
 # 77 (skipped) where Xvfb is not installed at all, 1 where one of the other
@@ -56,12 +57,12 @@ xs_start_xvfb() {
             if xs_lock_is_ours "$d" && xdpyinfo -display ":$d" >/dev/null 2>&1; then
                 export DISPLAY=":$d"
                 unset WAYLAND_DISPLAY
-                xs_log "Xvfb is up on $DISPLAY ($screen)"
+                e2e_log "Xvfb is up on $DISPLAY ($screen)"
                 return 0
             fi
             sleep 0.05
         done
-        xs_stop_pid "$xs_xvfb_pid"
+        e2e_stop_pid "$xs_xvfb_pid"
         xs_xvfb_pid=
     done
     return 1
@@ -74,24 +75,11 @@ xs_lock_is_ours() {
     [[ $owner == "$xs_xvfb_pid" ]]
 }
 
-# Ends a process this script started: TERM, then KILL after two seconds.
-xs_stop_pid() {
-    local pid=$1 i
-    [[ -n $pid ]] || return 0
-    kill -TERM "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 40; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 xs_cleanup() {
-    xs_stop_pid "$xs_app_pid"
+    e2e_stop_pid "$xs_app_pid"
     xs_app_pid=
     # Any xclip still serving a selection exits with the server.
-    xs_stop_pid "$xs_xvfb_pid"
+    e2e_stop_pid "$xs_xvfb_pid"
     xs_xvfb_pid=
 }
 
@@ -143,35 +131,14 @@ xs_clip_get() {
     printf '%s' "${text%x}"
 }
 
-# Puts $1 on the clipboard and waits until the clipboard serves it.
-xs_clip_set() {
-    local i
-    # xclip stays in the background to serve the selection; keep it off our pipes.
-    printf '%s' "$1" | timeout "$XS_TIMEOUT" xclip -selection clipboard -i >/dev/null 2>&1
-    for ((i = 0; i < 100; i++)); do
-        [[ $(xs_clip_get) == "$1" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# Selects the whole text of the focused box with Ctrl+A, copies it with Ctrl+C
-# and prints what reached the clipboard. Fails when nothing was copied.
-xs_copy_focused() {
-    local sentinel="<nothing copied $RANDOM>" i text
-    xs_clip_set "$sentinel" || return 1
-    xs_key ctrl+a ctrl+c || return 1
-    for ((i = 0; i < 100; i++)); do
-        text=$(xs_clip_get; printf x) || true
-        text=${text%x}
-        if [[ -n $text && $text != "$sentinel" ]]; then
-            printf '%s' "$text"
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+# Keys and selections as the shared steps (e2e_steps.sh) ask for them.
+d_key() { xs_key "$@"; }
+d_type() { xs_type "$1"; }
+# xclip stays in the background to serve the selection; keep it off our pipes.
+d_clip_put() { printf '%s' "$1" | timeout "$XS_TIMEOUT" xclip -selection clipboard -i >/dev/null 2>&1; }
+d_clip_put_file() { timeout "$XS_TIMEOUT" xclip -selection clipboard -i <"$1" >/dev/null 2>&1; }
+d_clip_get() { xs_clip_get; }
+d_primary_get() { timeout "$XS_TIMEOUT" xclip -selection primary -o -t UTF8_STRING 2>/dev/null; }
 
 # How many windows of the program are visible.
 xs_count_windows() {

@@ -1,0 +1,234 @@
+# shellcheck shell=bash
+# Helpers that run Quillmark under a private headless Wayland compositor
+# (sway, with wlroots' headless backend and its software renderer) and drive
+# it: wtype for keys, wl-copy and wl-paste for the clipboard and the primary
+# selection, sway's own cursor commands with a virtual pointer
+# (wl_pointer.py) for the mouse, swaymsg for the window tree, grim for
+# screenshots. Sourced by tests/e2e/wayland_test.sh.
+#
+# sway refuses to run as root: as root, the compositor, the program and every
+# tool run as the user `nobody` (setpriv), with a runtime folder and a home of
+# their own, and the program is copied to a folder that user can read. Every
+# wait is bounded. The caller sets WS_WORKDIR (an empty scratch folder) and
+# calls ws_cleanup on exit.
+
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+
+WS_TIMEOUT=${WS_TIMEOUT:-10} # seconds for one tool call or one wait
+# Qt's Wayland keyboard ignores the keys that are already down when a keyboard
+# appears, and wtype makes a new virtual keyboard for every call: it waits this
+# long (ms) before its first key, or that key is lost in any Qt program.
+WS_KEY_PAUSE=300
+WS_KEY_DELAY=20 # ms between two keys of one call
+# shellcheck disable=SC2034 # for the test that sources this file
+WS_CLIENT_HEIGHT=361 # the main window below its menu bar
+
+ws_sway_pid=
+ws_app_pid=
+ws_pointer_pid=
+ws_serving_pids=() # wl-copy processes that serve a selection
+ws_as_user=()      # runs a command as the session's user
+ws_env=()          # the session's environment
+
+# Checks what a test ($1, named in the message) needs: exits 77 (skipped)
+# where sway is not installed, 1 where one of the other tools is missing.
+ws_require() {
+    local test=$1 tool
+    if ! command -v sway >/dev/null; then
+        echo "SKIPPED: sway is not installed, so no Wayland compositor can be started for the" \
+            "$test (scripts/install-deps.sh installs it)."
+        exit 77
+    fi
+    for tool in swaymsg wtype wl-copy wl-paste grim python3 setpriv; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)" >&2
+            exit 1
+        fi
+    done
+}
+
+# Makes the runtime folder, the home and the program folder, owned by the
+# user the session runs as.
+ws_prepare() {
+    local dir
+    mkdir -p "$WS_WORKDIR"/{runtime,home,bin}
+    chmod 700 "$WS_WORKDIR/runtime"
+    if [[ $(id -u) == 0 ]]; then
+        local uid gid
+        uid=$(id -u nobody) && gid=$(id -g nobody) || return 1
+        ws_as_user=(setpriv --reuid="$uid" --regid="$gid" --clear-groups --)
+        # Only the scratch folder is opened to that user; the folders above it
+        # need to be passable, which the system's temporary folder is.
+        chmod 755 "$WS_WORKDIR" "$WS_WORKDIR/bin"
+        for dir in runtime home; do chown "$uid:$gid" "$WS_WORKDIR/$dir"; done
+    fi
+    ws_env=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$WS_WORKDIR/home"
+        XDG_RUNTIME_DIR="$WS_WORKDIR/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8)
+}
+
+# Runs a command in the session, as its user, with its environment only.
+ws_run() { timeout "$WS_TIMEOUT" "${ws_as_user[@]}" env -i "${ws_env[@]}" "$@"; }
+# The same in the background, only ever as `ws_spawn ... &`: the background
+# shell becomes the command, so that $! is the command's own process.
+ws_spawn() { exec "${ws_as_user[@]}" env -i "${ws_env[@]}" "$@"; }
+
+# Starts sway headless with one output of $1 (WIDTHxHEIGHT) at scale $2, and
+# the virtual pointer; adds WAYLAND_DISPLAY and SWAYSOCK to the session.
+ws_start_sway() {
+    local config=$WS_WORKDIR/home/sway.conf socket ipc i
+    cat >"$config" <<CONFIG
+xwayland disable
+output HEADLESS-1 resolution $1 scale $2
+focus_follows_mouse no
+CONFIG
+    chmod 644 "$config"
+    ws_spawn WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$config" >"$WS_WORKDIR/sway.log" 2>&1 </dev/null &
+    ws_sway_pid=$!
+    for ((i = 0; i < 200; i++)); do
+        kill -0 "$ws_sway_pid" 2>/dev/null || return 1
+        socket=$(find "$WS_WORKDIR/runtime" -maxdepth 1 -name 'wayland-*' -type s | head -n 1)
+        ipc=$(find "$WS_WORKDIR/runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -type s | head -n 1)
+        if [[ -n $socket && -n $ipc ]]; then
+            ws_env+=(WAYLAND_DISPLAY="${socket##*/}" SWAYSOCK="$ipc")
+            if ws_run swaymsg -t get_outputs >/dev/null 2>&1; then
+                e2e_log "sway is up on ${socket##*/} ($1 at scale $2)"
+                ws_start_pointer
+                return
+            fi
+            ws_env=("${ws_env[@]:0:${#ws_env[@]}-2}")
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+ws_start_pointer() {
+    local here i
+    here=$(dirname "${BASH_SOURCE[0]}")
+    cp "$here/wl_pointer.py" "$WS_WORKDIR/bin/" && chmod 644 "$WS_WORKDIR/bin/wl_pointer.py"
+    ws_spawn python3 "$WS_WORKDIR/bin/wl_pointer.py" >"$WS_WORKDIR/pointer.log" 2>&1 </dev/null &
+    ws_pointer_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        grep -qx ready "$WS_WORKDIR/pointer.log" 2>/dev/null && return 0
+        kill -0 "$ws_pointer_pid" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    return 1
+}
+
+ws_cleanup() {
+    local pid
+    e2e_stop_pid "$ws_app_pid"
+    ws_app_pid=
+    for pid in "${ws_serving_pids[@]}"; do e2e_stop_pid "$pid"; done
+    ws_serving_pids=()
+    e2e_stop_pid "$ws_pointer_pid"
+    ws_pointer_pid=
+    e2e_stop_pid "$ws_sway_pid"
+    ws_sway_pid=
+}
+
+# Starts a copy of the program ($1) in the session with the environment given
+# after it (NAME=VALUE...), and no platform chosen: Qt picks Wayland itself.
+# The sanitizers' options pass on, a suppressions file copied beside it.
+ws_start_app() {
+    local exe=$1 options=() name value
+    shift
+    cp "$exe" "$WS_WORKDIR/bin/quillmark" && chmod 755 "$WS_WORKDIR/bin/quillmark"
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+        value=${!name:-}
+        [[ -n $value ]] || continue
+        if [[ $value =~ suppressions=([^:]+) ]]; then
+            cp "${BASH_REMATCH[1]}" "$WS_WORKDIR/bin/$name.supp" && chmod 644 "$WS_WORKDIR/bin/$name.supp"
+            value=${value/${BASH_REMATCH[1]}/$WS_WORKDIR/bin/$name.supp}
+        fi
+        options+=("$name=$value")
+    done
+    ws_spawn "${options[@]}" "$@" "$WS_WORKDIR/bin/quillmark" >"$WS_WORKDIR/app.log" 2>&1 </dev/null &
+    ws_app_pid=$!
+}
+
+ws_app_running() { [[ -n $ws_app_pid ]] && kill -0 "$ws_app_pid" 2>/dev/null; }
+
+# The windows that sway shows, a line each: title, focused, urgent, and the
+# client area's x, y, width and height on the output (tab-separated).
+ws_windows() {
+    ws_run swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("pid"):
+        r, w = node["rect"], node["window_rect"]
+        flags = ["true" if node[flag] else "false" for flag in ("focused", "urgent")]
+        print("\t".join(str(v) for v in [node["name"]] + flags +
+                         [r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"]]))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+# The line of ws_windows for the window titled exactly $1, waiting for it up
+# to $2 seconds (WS_TIMEOUT by default).
+ws_window() {
+    local i line
+    for ((i = 0; i < ${2:-$WS_TIMEOUT} * 20; i++)); do
+        line=$(ws_windows | awk -F '\t' -v title="$1" '$1 == title' | head -n 1)
+        [[ -n $line ]] && { echo "$line"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+ws_focus() { ws_run swaymsg "[title=\"^$1\$\"] focus" >/dev/null; }
+
+# Presses keys named as xdotool names them ("Return", "ctrl+v", "shift+Tab",
+# "shift" alone), all in one wtype call.
+ws_key() {
+    local args=() key mods mod
+    for key in "$@"; do
+        case $key in
+        shift) args+=(-k Shift_L) ;;
+        ctrl) args+=(-k Control_L) ;;
+        *+*)
+            IFS=+ read -r -a mods <<<"${key%+*}"
+            for mod in "${mods[@]}"; do args+=(-M "$mod"); done
+            args+=(-k "${key##*+}")
+            for mod in "${mods[@]}"; do args+=(-m "$mod"); done
+            ;;
+        *) args+=(-k "$key") ;;
+        esac
+    done
+    ws_run wtype -s "$WS_KEY_PAUSE" -d "$WS_KEY_DELAY" "${args[@]}"
+}
+ws_type() { ws_run wtype -s "$WS_KEY_PAUSE" -d "$WS_KEY_DELAY" "$1"; }
+
+# The text of the clipboard ($1 empty) or of the primary selection ($1 is
+# --primary), as it is.
+ws_selection_get() {
+    ws_run wl-paste ${1:+"$1"} --no-newline --type 'text/plain;charset=utf-8' 2>/dev/null
+}
+
+# Serves the file $1 as the clipboard's text (or the primary selection's, with
+# --primary as $2) until something else takes its place.
+ws_selection_put() {
+    ws_spawn wl-copy ${2:+"$2"} --foreground --type 'text/plain;charset=utf-8' \
+        <"$1" >/dev/null 2>&1 &
+    ws_serving_pids+=($!)
+}
+
+# Moves the pointer to $1,$2 of the output and clicks button $3 (1 left,
+# 2 middle) $4 times.
+ws_click_at() {
+    local i
+    ws_run swaymsg seat - cursor set "$1" "$2" >/dev/null || return 1
+    for ((i = 0; i < ${4:-1}; i++)); do
+        ws_run swaymsg seat - cursor press "button$3" >/dev/null &&
+            ws_run swaymsg seat - cursor release "button$3" >/dev/null || return 1
+    done
+}
+
+# Takes a screenshot of the whole output into $1.
+ws_screenshot() {
+    ws_run grim "$WS_WORKDIR/home/screen.png" && cp "$WS_WORKDIR/home/screen.png" "$1"
+}

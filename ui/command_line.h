@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace quillmark::ui {
+
+// What the command line asks for when it does not ask for the window: a text
+// to print and the status to exit with (0 on standard output, otherwise on
+// standard error).
+struct CommandLineAnswer {
+    int status = 0;
+    std::string text;
+};
+
+// Reads the arguments after the program's name before anything of Qt exists,
+// so that it needs no display: --help and --version are answered here, and
+// anything that is neither one of them nor one of Qt's own options (-platform
+// NAME, -style NAME and the like, which Qt reads itself) is refused. Nothing
+// when the window is to start.
+std::optional<CommandLineAnswer> answerCommandLine(std::span<char* const> arguments);
+
+} // namespace quillmark::ui
