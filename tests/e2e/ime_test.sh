@@ -207,15 +207,21 @@ ibus_up() { timeout 5 ibus list-engine >/dev/null 2>&1; }
 WAIT_TRIES=100 wait_until address_written || die "ibus-daemon wrote no address file within 10 s"
 daemon_pid=$(address_file_field IBUS_DAEMON_PID)
 WAIT_TRIES=100 wait_until ibus_up || die "ibus-daemon does not answer on its bus"
+# As it starts, the panel switches IBus to its first engine (xkb:us::eng). An
+# engine switch of this script at the same moment cancels the panel's, and
+# then the panel (at once, or at the first candidate list) or the daemon
+# crashes: the script switches engines only once the panel's switch is done.
+engine_is() { [[ $(timeout 5 ibus engine 2>/dev/null) == "$1" ]]; }
 start_panel() {
     /usr/libexec/ibus-ui-gtk3 >>"$XS_WORKDIR/panel.log" 2>&1 </dev/null &
     panel_pid=$!
     WAIT_TRIES=150 wait_until ibus_name_owned org.freedesktop.IBus.Panel ||
         die "the IBus panel (ibus-ui-gtk3, which shows the candidate list) did not come up within 15 s"
+    WAIT_TRIES=100 wait_until engine_is xkb:us::eng ||
+        die "the IBus panel did not switch to its first engine, xkb:us::eng, within 10 s"
 }
 start_panel
 
-engine_is() { [[ $(timeout 5 ibus engine 2>/dev/null) == "$1" ]]; }
 use_engine() {
     timeout 5 ibus engine "$1" >/dev/null 2>&1 || true
     wait_until engine_is "$1" || die "IBus would not switch to the engine $1"
@@ -354,9 +360,8 @@ for attempt in 1 2; do
 done
 [[ $linked == yes ]] ||
     die "the program has no link to IBus: a letter typed with the pinyin engine stays in the box as it is, in two starts of the program"
-# Debian 12's ibus-ui-gtk3 at times crashes (Pango-CRITICAL in
-# pango_attribute_copy, then a segmentation fault) when the first candidate
-# list comes, seconds after it started: it is started once more.
+# Should the panel have crashed all the same (see start_panel), it is started
+# once more.
 if [[ $list_seen == no ]] && ! kill -0 "$panel_pid" 2>/dev/null; then
     echo "note  the IBus panel crashed (panel.log): started again"
     wait "$panel_pid" 2>/dev/null || true
