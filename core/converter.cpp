@@ -87,7 +87,10 @@ void Converter::splitInput() {
     // The result goes into the box in one piece: no event is served during a
     // run, so nothing can see the box fill up character by character, and the
     // box was emptied just before.
-    view_.setOutText(decodeHexPairs(view_.inpText(), state_.tables));
+    const std::u16string_view input = view_.inpText();
+    view_.setOutTextWritten(decodedCapacity(input.size()), [&](char16_t* room) {
+        return decodeHexPairs(input, state_.tables, room);
+    });
 }
 
 } // namespace quillmark::core

@@ -147,6 +147,14 @@ bool haveAvx2() {
 
 std::u16string decodeHexPairs(std::u16string_view input, const CodeTables& tables,
                               DecoderPath path) {
+    std::u16string out;
+    out.resize(decodedCapacity(input.size()));
+    out.resize(decodeHexPairs(input, tables, out.data(), path));
+    return out;
+}
+
+std::size_t decodeHexPairs(std::u16string_view input, const CodeTables& tables, char16_t* result,
+                           DecoderPath path) {
     const CodeTable& tblString = tables.tblString;
     const HexIndex& index = tables.hexIndex;
     // The first character of each entry, U+0000 for an empty one (the
@@ -165,37 +173,31 @@ std::u16string decodeHexPairs(std::u16string_view input, const CodeTables& table
     static_cast<void>(path); // one path only
 #endif
 
-    // The input goes in parts, each decoded into a stretch of the result
-    // made just before, while that stretch is still in the cache. The reserve
-    // keeps the result in one place throughout.
+    // The input goes in parts, each decoded into the stretch of the result
+    // behind the last, while that stretch is still in the cache. There is
+    // room for one character per pair: a block writes only as many as it has
+    // pairs, and an unmatched pair's placeholder is overwritten.
     constexpr std::size_t kPart = 32 * 1024; // characters, an even number
-    std::u16string out;
-    out.reserve(length / 2 + 1);
+    char16_t* next = result;
     std::size_t pos = 0;
     while (length - pos >= 2) {
         const std::size_t end = pos + std::min(kPart, (length - pos) / 2 * 2);
-        const std::size_t written = out.size();
-        // Room for one character per pair: a block writes only as many as it
-        // has pairs, and an unmatched pair's placeholder is overwritten.
-        out.resize(written + (end - pos) / 2);
-        char16_t* next = out.data() + written;
 #if defined(__x86_64__)
         if (blocks) {
             pos = decodeBlocks(in, length, pos, end, charOf, index, next);
         }
 #endif
         next = decodePairs(in, pos, end, charOf, index, next);
-        out.resize(static_cast<std::size_t>(next - out.data()));
         pos = end;
     }
     if (pos < length) {
         // The one-character chunk at the end of an odd-length input.
         const std::uint8_t i = index.single(in[pos]);
         if (i != 0) {
-            out.push_back(charOf[i]);
+            *next++ = charOf[i];
         }
     }
-    return out;
+    return static_cast<std::size_t>(next - result);
 }
 
 } // namespace quillmark::core

@@ -23,4 +23,12 @@ enum class DecoderPath {
 std::u16string decodeHexPairs(std::u16string_view input, const CodeTables& tables,
                               DecoderPath path = DecoderPath::fastest);
 
+// The same, written into `out`, which has room for decodedCapacity(input.size())
+// units; returns how many it wrote.
+std::size_t decodeHexPairs(std::u16string_view input, const CodeTables& tables, char16_t* out,
+                           DecoderPath path = DecoderPath::fastest);
+constexpr std::size_t decodedCapacity(std::size_t inputLength) {
+    return inputLength / 2 + 1;
+}
+
 } // namespace quillmark::core

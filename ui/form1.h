@@ -83,10 +83,11 @@ class Form1 : public QMainWindow, private core::FormView {
     void wireEvents();
 
     // What the converter asks of the window.
-    std::u16string inpText() const override;
+    std::u16string_view inpText() const override;
     bool inpIsEmpty() const override;
     void setInpText(std::u16string_view text) override;
     void setOutText(std::u16string_view text) override;
+    void setOutTextWritten(std::size_t capacity, const TextWriter& write) override;
     void setOptionBold(int index, bool bold) override;
     void setOptionValue(int index, bool selected) override;
 

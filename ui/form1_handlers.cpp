@@ -84,8 +84,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 // What the converter asks of the window.
 
-std::u16string Form1::inpText() const {
-    return boxText(*inp);
+std::u16string_view Form1::inpText() const {
+    return boxTextView(*inp);
 }
 
 bool Form1::inpIsEmpty() const {
@@ -98,6 +98,10 @@ void Form1::setInpText(std::u16string_view text) {
 
 void Form1::setOutText(std::u16string_view text) {
     setBoxText(*out, text);
+}
+
+void Form1::setOutTextWritten(std::size_t capacity, const TextWriter& write) {
+    setBoxTextWritten(*out, capacity, write);
 }
 
 void Form1::setOptionBold(int index, bool bold) {

@@ -5,8 +5,11 @@
 //   quillmark_bench_ui windows    the window figures only
 //   quillmark_bench_ui startup    the start-up figures only
 //   quillmark_bench_ui GROUP      one group of window figures: keys, typing,
-//                                 paste, decode, scroll, copy or encode
+//                                 paste, decode, scroll, copy, encode or copies
+//   quillmark_bench_ui large      16 and 64 MiB on one line, 262,144 lines
+//   quillmark_bench_ui large256   the same and 256 MiB (about 3 GB of memory)
 #include "bench/support/report.h"
+#include "bench/ui/large_bench.h"
 #include "bench/ui/quiet_platform.h"
 #include "bench/ui/startup_bench.h"
 #include "bench/ui/window_bench.h"
@@ -34,8 +37,15 @@ int main(int argc, char* argv[]) {
         void (*bench)(Report&);
     };
     static constexpr Group kGroups[] = {
-        {"keys", benchKeyPresses},    {"typing", benchTyping},    {"paste", benchPaste},
-        {"decode", benchHexToString}, {"scroll", benchScrolling}, {"copy", benchSelectAndCopy},
+        {"large", [](Report& report) { benchLargeTexts(report, false); }},
+        {"large256", [](Report& report) { benchLargeTexts(report, true); }},
+        {"copies", benchLargeCopies},
+        {"keys", benchKeyPresses},
+        {"typing", benchTyping},
+        {"paste", benchPaste},
+        {"decode", benchHexToString},
+        {"scroll", benchScrolling},
+        {"copy", benchSelectAndCopy},
         {"encode", benchStringToHex},
     };
     const bool windowsOnly = std::strcmp(part, "windows") == 0;
@@ -44,7 +54,9 @@ int main(int argc, char* argv[]) {
     Report windows("Windows (real widgets, " + QGuiApplication::platformName().toStdString() +
                    " platform)");
     for (const Group& group : kGroups) {
-        if (all || windowsOnly || std::strcmp(part, group.name) == 0) {
+        // The large sizes run only when named: they take minutes and gigabytes.
+        const bool large = std::strncmp(group.name, "large", 5) == 0;
+        if (((all || windowsOnly) && !large) || std::strcmp(part, group.name) == 0) {
             group.bench(windows);
             anyGroup = true;
         }

@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 dir=${QUILLMARK_BENCH_DIR:-build/bench}
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${QUILLMARK_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_WERROR=ON -DQUILLMARK_BUILD_TESTS=OFF \
     -DQUILLMARK_BUILD_BENCH=ON -DQUILLMARK_BUILD_UI=ON >/dev/null
 cmake --build "$dir" -j "$jobs" --target quillmark_bench_ui >/dev/null

@@ -8,6 +8,11 @@
 # Not part of the test suite: it prints figures and never fails on them.
 #   bench/xserver/run.sh                 every figure, 5 runs each (a few minutes)
 #   QUILLMARK_XSERVER_RUNS=3 bench/xserver/run.sh
+#   bench/xserver/run.sh large           the large figures: 16 and 64 MiB on one
+#                                        line (QUILLMARK_XSERVER_HUGE=1: and
+#                                        256 MiB), 1,000,000 short lines, copies,
+#                                        undo, peak memory (3 runs each by default)
+#   QUILLMARK_XSERVER_APP=path           measures another build of the program
 # Needs the Debian packages xvfb, xdotool, xclip, x11-utils (xdpyinfo) and
 # libx11-dev (to build xping); QUILLMARK_XPING_SRC names another xping.c.
 #
@@ -21,10 +26,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
-runs=${QUILLMARK_XSERVER_RUNS:-5}
+part=${1:-}
+runs=${QUILLMARK_XSERVER_RUNS:-$([[ $part == large ]] && echo 3 || echo 5)}
 xping_src=${QUILLMARK_XPING_SRC:-$repo/../shared/tools/xping.c}
 out_dir=$repo/build/release/bench-xserver
-app=$repo/build/release/ui/quillmark
+app=${QUILLMARK_XSERVER_APP:-$repo/build/release/ui/quillmark}
 
 for tool in Xvfb xdotool xclip xdpyinfo cc; do
     command -v "$tool" >/dev/null || {
@@ -34,7 +40,7 @@ for tool in Xvfb xdotool xclip xdpyinfo cc; do
 done
 [[ -f $xping_src ]] || { echo "bench/xserver/run.sh: no $xping_src (set QUILLMARK_XPING_SRC)" >&2; exit 2; }
 
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${QUILLMARK_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target quillmark >/dev/null
 mkdir -p "$out_dir"
@@ -156,6 +162,109 @@ to_end() { key ctrl+End; }
 to_decode_button() { key Tab Tab Tab; }     # inp -> convert -> out -> Command1
 back_to_inp() { key shift+Tab shift+Tab shift+Tab; }
 
+print_figures() {
+    echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; $runs runs each"
+    echo "Program: $app"
+    echo "Times in ms, median (min-max); answer: ping after the event (and a second ping); whole: from"
+    echo "just before xdotool starts to the first reply (for copies and transfers: to the last byte read)."
+    printf '%-62s %-24s %-24s %s\n' figure answer whole target
+    for name in "${names[@]}"; do
+        a=$(stats "${answers[$name]}")
+        w=$(stats "${wholes[$name]:-}")
+        limit=${limits[$name]}
+        m=$(median "${answers[$name]}")
+        result= # none for figures without a limit (0): transfers, pastes, copies, memory
+        if [[ $name == *"characters in inp" ]]; then
+            result="$( ((lost == 0)) && echo "none lost: met" || echo "keys LOST")"
+        elif ((limit > 0)) && [[ $name != idle* ]]; then
+            result="<= $limit: $(awk -v m="$m" -v l="$limit" 'BEGIN { print (m <= l ? "met" : "MISSED") }')"
+        fi
+        printf '%-62s %-24s %-24s %s\n' "$name" "$a" "$w" "$result"
+    done
+}
+
+# whole_ms NAME COMMAND...: the wall time of COMMAND, from outside, as a
+# figure's "whole" (and its answer), `runs` times after PREPARE.
+timed() {
+    local name=$1 prepare=$2 i t0 t1
+    shift 2
+    [[ -v "answers[$name]" ]] || names+=("$name")
+    limits[$name]=0
+    for ((i = 0; i < runs; i++)); do
+        $prepare
+        settle
+        t0=$(now_us)
+        "$@" >/dev/null
+        t1=$(now_us)
+        answers[$name]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) / 1000 }') "
+    done
+}
+
+# The clipboard's text read out by another program, as a paste does it.
+clip_out() { xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null | wc -c; }
+# Ctrl+A Ctrl+C in the focused box, then another program reads the copy
+# whole: asked again every 10 ms while the clipboard still holds what was
+# there before.
+copy_and_read() {
+    key ctrl+a ctrl+c
+    local n i
+    for ((i = 0; i < 6000; i++)); do
+        n=$(clip_out)
+        [[ $n -ne 9 ]] && break
+        sleep 0.01
+    done
+    [[ $n -eq $expect_copy ]] || die "a copy held $n bytes, not $expect_copy"
+}
+vmhwm() { awk '/^VmHWM:/ { printf "%.1f", $2 / 1000 }' "/proc/$xs_app_pid/status"; }
+clear_clip() { printf '<nothing>' | xclip -selection clipboard -i >/dev/null 2>&1; }
+select_delete() { key ctrl+a Delete; }
+
+if [[ $part == large ]]; then
+    sizes=(16 64)
+    [[ -n ${QUILLMARK_XSERVER_HUGE:-} ]] && sizes+=(256)
+    for size in "${sizes[@]}"; do
+        digits=$((size * 1048576))
+        make_hex "$digits" "$XS_WORKDIR/hex"
+        start_app
+        clip_file "$XS_WORKDIR/hex"
+        timed "transfer alone (xclip -o | wc -c), $size MiB" nothing clip_out
+        measure "paste (Ctrl+V) $size MiB on one line" 0 clear_form key ctrl+v
+        # HEX To String, then both boxes copied and read by another program.
+        to_decode_button
+        key space
+        settle
+        back_to_inp
+        settle
+        expect_copy=$digits
+        timed "copy of inp ($size MiB of hex), read by xclip" clear_clip copy_and_read
+        key Tab Tab # to out
+        settle
+        expect_copy=$((digits / 2))
+        timed "copy of out ($((size / 2)) Mi characters), read by xclip" clear_clip copy_and_read
+        key shift+Tab shift+Tab # back to inp
+        settle
+        record "peak, $size MiB pasted, decoded, both copied, MB (VmHWM)" 0 "$(vmhwm)"
+        measure "key, $size MiB on one line, caret at start" 16 to_start key a
+        measure "key, $size MiB on one line, caret at end" 16 to_end key a
+        ((size == 16)) && measure "Ctrl+A, 16 MiB on one line" 10 to_start key ctrl+a
+        measure "undo of Ctrl+A Delete, $size MiB on one line" 1000 select_delete key ctrl+z
+        record "peak, $size MiB, after all of it, MB (VmHWM)" 0 "$(vmhwm)"
+        stop_app
+        rm -f "$XS_WORKDIR/hex"
+    done
+    # 1,000,000 short lines, LF between them: 9 MB.
+    head -c 8000000 < <(yes 'the quick brown fox jumps over a lazy dog' | tr '\n' ' ') |
+        fold -w 8 >"$XS_WORKDIR/lines"
+    [[ $(awk 'END { print NR }' "$XS_WORKDIR/lines") -eq 1000000 ]] || die "could not make 1,000,000 lines"
+    start_app
+    clip_file "$XS_WORKDIR/lines"
+    timed "transfer alone (xclip -o | wc -c), 1,000,000 lines" nothing clip_out
+    measure "paste (Ctrl+V) 1,000,000 short lines" 0 clear_form key ctrl+v
+    stop_app
+    print_figures
+    exit 0
+fi
+
 start_app
 measure "idle: a Shift press and release" 16 nothing key shift
 
@@ -227,21 +336,4 @@ for ((i = 0; i < 3; i++)); do
     stop_app
 done
 
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; $runs runs each"
-echo "Times in ms, median (min-max); answer: ping after the event (and a second ping); whole: from"
-echo "just before xdotool starts to the first reply."
-printf '%-52s %-22s %-22s %s\n' figure answer whole target
-for name in "${names[@]}"; do
-    a=$(stats "${answers[$name]}")
-    w=$(stats "${wholes[$name]:-}")
-    limit=${limits[$name]}
-    m=$(median "${answers[$name]}")
-    result=
-    case $name in
-    idle*) result= ;;
-    *"characters in inp") result="$( ((lost == 0)) && echo "none lost: met" || echo "keys LOST")" ;;
-    *"at start, MB"*) result= ;;
-    *) result="<= $limit: $(awk -v m="$m" -v l="$limit" 'BEGIN { print (m <= l ? "met" : "MISSED") }')" ;;
-    esac
-    printf '%-52s %-22s %-22s %s\n' "$name" "$a" "$w" "$result"
-done
+print_figures

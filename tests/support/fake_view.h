@@ -22,13 +22,17 @@ class FakeView : public core::FormView {
     // How often the whole text of `inp` was read; a key press must not read it.
     mutable int inpReads = 0;
 
-    std::u16string inpText() const override {
+    std::u16string_view inpText() const override {
         ++inpReads;
         return inp;
     }
     bool inpIsEmpty() const override { return inp.empty(); }
     void setInpText(std::u16string_view text) override { inp = text; }
     void setOutText(std::u16string_view text) override { out = text; }
+    void setOutTextWritten(std::size_t capacity, const TextWriter& write) override {
+        out.resize(capacity);
+        out.resize(write(out.data()));
+    }
     void setOptionBold(int index, bool value) override { bold.at(slot(index)) = value; }
     void setOptionValue(int index, bool value) override {
         const bool was = selected.at(slot(index));

@@ -167,6 +167,8 @@ class TextBoxTest : public QObject {
     void pasteFormats();
     void clipboardExact_data();
     void clipboardExact();
+    void copiesKeepWhatWasCopied_data();
+    void copiesKeepWhatWasCopied();
     void undoRedo_data();
     void undoRedo();
     void readOnlyRefusesEdits_data();
@@ -605,6 +607,46 @@ void TextBoxTest::clipboardExact() {
     QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(box->nextCaretStop(0)));
 }
 
+void TextBoxTest::copiesKeepWhatWasCopied_data() {
+    // The box reads a copy out of its text only when it is asked for; what
+    // comes after the copy must not show in it.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("keys"); // a copy, then edits
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("all, typed over")
+        << u"ab\r\ncd|"_qs << QStringList{"Ctrl+A", "Ctrl+C", "\"x"} << u"ab\r\ncd"_qs;
+    QTest::newRow("all, deleted, undone, typed into")
+        << u"ab\r\ncd|"_qs << QStringList{"Ctrl+A", "Ctrl+C", "Delete", "Ctrl+Z", "\"y"}
+        << u"ab\r\ncd"_qs;
+    QTest::newRow("all, then typed at the start")
+        << u"abcd|"_qs << QStringList{"Ctrl+A", "Ctrl+C", "Ctrl+Home", "\"x", "\"y"} << u"abcd"_qs;
+    QTest::newRow("a small part, its text deleted")
+        << u"one ^two| three"_qs << QStringList{"Ctrl+C", "Backspace", "Backspace"} << u"two"_qs;
+    QTest::newRow("most of it, typed into")
+        << u"o^ne two three|"_qs << QStringList{"Ctrl+C", "Ctrl+Home", "\"z", "End", "\"!"}
+        << u"ne two three"_qs;
+    QTest::newRow("cut, then pasted back twice")
+        << u"^abc|"_qs << QStringList{"Ctrl+X", "Ctrl+V", "Ctrl+V"} << u"abc"_qs;
+}
+
+void TextBoxTest::copiesKeepWhatWasCopied() {
+    QFETCH(QString, start);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, copied);
+    auto box = shownBox(start);
+    QVERIFY(box);
+    play(box.get(), keys);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    // Asked for again after more edits, and after the box went.
+    play(box.get(), {"Ctrl+A", "Delete"});
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    box->setText(u"new"_qs);
+    box.reset();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(u"text/plain"_qs), copied.toUtf8());
+}
+
 // Undo and redo -----------------------------------------------------------
 
 void TextBoxTest::undoRedo_data() {
@@ -789,6 +831,13 @@ void TextBoxTest::wrapMatchesTextLayout_data() {
         << QStringLiteral("short\r\na line that wraps once or twice\rlone CR\nlone LF line too")
         << 100;
     QTest::newRow("narrow") << QStringLiteral("abc def ghi") << 12;
+    // Longer than a line laid out whole: measured with the kept advances,
+    // runs of letters and digits eight at a time.
+    QString words;
+    for (int i = 0; i < 400; ++i) {
+        words += QString::number(i * 31 % 997) + (i % 3 == 0 ? u"Wx "_qs : u"q9 "_qs);
+    }
+    QTest::newRow("letters and digits in words, a long line") << words << 130;
 }
 
 void TextBoxTest::wrapMatchesTextLayout() {

@@ -56,12 +56,16 @@ class XclipOwner {
         process_.kill();
         process_.waitForFinished(5000);
     }
-    // Whether the X server names xclip's target for the selection now.
+    // Whether xclip owns the selection now (this program's own offer of a
+    // text names the same target) and the X server names xclip's target.
     bool offers(QClipboard::Mode mode, const QString& format) const {
         return QTest::qWaitFor(
             [&] {
-                const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode);
-                return mime && mime->formats().contains(format);
+                const QClipboard* clipboard = QGuiApplication::clipboard();
+                const bool ours = mode == QClipboard::Selection ? clipboard->ownsSelection()
+                                                                : clipboard->ownsClipboard();
+                const QMimeData* mime = clipboard->mimeData(mode);
+                return !ours && mime && mime->formats().contains(format);
             },
             5000);
     }

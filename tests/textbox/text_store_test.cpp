@@ -3,6 +3,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 
 using quillmark::textbox::TextStore;
 using quillmark::textbox::withCrLfBreaks;
@@ -38,6 +39,7 @@ class TextStoreTest : public QObject {
     void linesOfText_data();
     void linesOfText();
     void randomEditsKeepLineStarts();
+    void wholeTextChangesHands();
     void userLineBreaks_data();
     void userLineBreaks();
 };
@@ -71,30 +73,98 @@ void TextStoreTest::linesOfText() {
     QCOMPARE(found, lines);
 }
 
+// The line of `pos` as a reading of the text from its start finds it.
+qsizetype lineByReading(const QList<qsizetype>& starts, qsizetype pos) {
+    return static_cast<qsizetype>(std::upper_bound(starts.begin(), starts.end(), pos) -
+                                  starts.begin()) -
+           1;
+}
+
 void TextStoreTest::randomEditsKeepLineStarts() {
     // Edits that join and split CR LF pairs, insert and remove breaks, at the
-    // ends and in the middle: after each, the store's text is the model's,
-    // and its line starts are those of a fresh reading.
-    static const QString pieces[] = {u"\r"_qs,   u"\n"_qs,   u"\r\n"_qs, u"ab"_qs,
-                                     u"x\ry"_qs, u"\n\r"_qs, QString(),  u"\u00A0"_qs};
+    // ends and in the middle, near the last edit and far from it, some long
+    // enough to make the store grow; between them, reads of every kind. After
+    // each edit the store's text is the model's, its line starts those of a
+    // fresh reading, and the change names the lines that changed.
+    QString longPiece;
+    for (int i = 0; i < 300; ++i) {
+        longPiece += (i % 7 == 3) ? u"\r\n"_qs : (i % 11 == 5 ? u"\r"_qs : u"abcd"_qs);
+    }
+    const QString pieces[] = {u"\r"_qs,   u"\n"_qs,  u"\r\n"_qs,   u"ab"_qs, u"x\ry"_qs,
+                              u"\n\r"_qs, QString(), u"\u00A0"_qs, longPiece};
     QRandomGenerator random(20261218);
     TextStore store;
     QString model;
-    for (int step = 0; step < 5000; ++step) {
-        const auto pos = static_cast<qsizetype>(random.bounded(static_cast<int>(model.size()) + 1));
-        const auto removed = static_cast<qsizetype>(
-            random.bounded(static_cast<int>(std::min<qsizetype>(3, model.size() - pos)) + 1));
-        const QString& inserted = pieces[random.bounded(static_cast<int>(std::size(pieces)))];
+    qsizetype lastPos = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const auto size = static_cast<int>(model.size());
+        // Half of the edits near the last one, as typing goes.
+        const qsizetype pos =
+            random.bounded(2) == 0
+                ? random.bounded(size + 1)
+                : std::clamp<qsizetype>(lastPos + random.bounded(9) - 4, 0, model.size());
+        const int removable = static_cast<int>(std::min<qsizetype>(3, model.size() - pos));
+        const qsizetype removed =
+            random.bounded(20) == 0 ? model.size() - pos : random.bounded(removable + 1);
+        // The long piece one time in 33.
+        const int piece = random.bounded(33);
+        const QString& inserted = pieces[piece == 32 ? 8 : piece % 8];
         const QList<qsizetype> before = startsOf(store);
 
-        const TextStore::Change change = store.replace(pos, removed, inserted);
+        TextStore::Change change;
+        if (random.bounded(2) == 0) {
+            change = store.replace(pos, removed, QStringView(inserted));
+        } else {
+            QString taken;
+            QString given = inserted;
+            change = store.replace(pos, removed, std::move(given), &taken);
+            QCOMPARE(taken, model.mid(pos, removed));
+        }
         model.replace(pos, removed, inserted);
+        lastPos = pos + inserted.size();
 
-        QCOMPARE(store.text(), model);
+        // Reads that leave the gap in place, and reads that move it.
+        QCOMPARE(store.size(), model.size());
+        for (int read = 0; read < 4; ++read) {
+            const auto from =
+                static_cast<qsizetype>(random.bounded(static_cast<int>(model.size()) + 1));
+            const qsizetype to = from + random.bounded(static_cast<int>(model.size() - from) + 1);
+            QCOMPARE(store.copy(from, to), model.mid(from, to - from));
+            if (from < model.size()) {
+                QCOMPARE(store.at(from), model.at(from));
+            }
+            QCOMPARE(store.insideLineBreak(from), from > 0 && from < model.size() &&
+                                                      model[from - 1] == u'\r' &&
+                                                      model[from] == u'\n');
+            if (read == 0) {
+                QCOMPARE(store.view(from, to).toString(), model.mid(from, to - from));
+            }
+        }
+        if (step % 50 == 0) {
+            QCOMPARE(store.text(), model); // closes the gap
+        }
+
         const QList<qsizetype> after = startsOf(store);
-        QCOMPARE(after, startsByReading(model));
-        // The change names the lines that changed; the others kept their starts
-        // (moved by the change's length behind it).
+        const QList<qsizetype> expected = startsByReading(model);
+        QCOMPARE(after, expected);
+        const auto probe =
+            static_cast<qsizetype>(random.bounded(static_cast<int>(model.size()) + 1));
+        QCOMPARE(store.lineOf(probe), lineByReading(expected, probe));
+        QCOMPARE(store.lineOf(model.size()), expected.size() - 1);
+        for (qsizetype line = 0; line < store.lineCount(); line += 1 + line / 3) {
+            const qsizetype limit = line + 1 < expected.size() ? expected[line + 1] : model.size();
+            qsizetype end = limit;
+            if (end > expected[line] && (model[end - 1] == u'\n' || model[end - 1] == u'\r')) {
+                --end;
+                if (end > expected[line] && model[end] == u'\n' && model[end - 1] == u'\r') {
+                    --end;
+                }
+            }
+            QCOMPARE(store.lineLimit(line), limit);
+            QCOMPARE(store.lineEnd(line), end);
+        }
+        // The lines before the change kept their starts, the lines behind it
+        // moved by the change's length.
         QCOMPARE(before.size() - change.oldLines, after.size() - change.newLines);
         for (qsizetype line = 0; line < change.firstLine; ++line) {
             QCOMPARE(after[line], before[line]);
@@ -104,6 +174,34 @@ void TextStoreTest::randomEditsKeepLineStarts() {
             QCOMPARE(after[line - change.oldLines + change.newLines], before[line] + delta);
         }
     }
+}
+
+void TextStoreTest::wholeTextChangesHands() {
+    // Replacing the whole text, taking it and setting it move the array: the
+    // text handed in is the one held, and the one handed back the one held before.
+    TextStore store;
+    QString pasted = u"one\r\ntwo\rthree"_qs;
+    const QChar* array = pasted.constData();
+    store.replace(0, 0, std::move(pasted), nullptr);
+    QCOMPARE(store.text().constData(), array);
+    QCOMPARE(store.lineCount(), 3);
+
+    store.replace(3, 0, u"!"_qs); // an edit opens a gap; text() closes it
+    QCOMPARE(store.text(), u"one!\r\ntwo\rthree"_qs);
+    QString taken;
+    store.replace(0, store.size(), QString(), &taken);
+    QCOMPARE(taken, u"one!\r\ntwo\rthree"_qs);
+    QCOMPARE(store.size(), 0);
+    QCOMPARE(store.lineCount(), 1);
+    QCOMPARE(store.text(), QString());
+
+    store.setText(std::move(taken));
+    QCOMPARE(store.lineCount(), 3);
+    QCOMPARE(store.lineText(2).toString(), u"three"_qs);
+    const QString whole = store.takeText();
+    QCOMPARE(whole, u"one!\r\ntwo\rthree"_qs);
+    QCOMPARE(store.size(), 0);
+    QCOMPARE(store.lineCount(), 1);
 }
 
 void TextStoreTest::userLineBreaks_data() {

@@ -4,21 +4,26 @@
 
 namespace quillmark::textbox {
 
-EditCommand::EditCommand(TextBox& box, qsizetype pos, QString removed, QString inserted, Kind kind)
-    : box_(box), pos_(pos), removed_(std::move(removed)), inserted_(std::move(inserted)),
-      kind_(kind), cursorBefore_(box.cursorPosition()), anchorBefore_(box.anchorPosition()),
+EditCommand::EditCommand(TextBox& box, qsizetype pos, qsizetype removedSize, QString inserted,
+                         Kind kind)
+    : box_(box), pos_(pos), removedSize_(removedSize), insertedSize_(inserted.size()),
+      inserted_(std::move(inserted)),
+      insertedEndsLine_(!inserted_.isEmpty() && isLineBreakUnit(inserted_.back())), kind_(kind),
+      cursorBefore_(box.cursorPosition()), anchorBefore_(box.anchorPosition()),
       insertedAt_(box.unitsInserted_) {
-    box.unitsInserted_ += inserted_.size();
+    box.unitsInserted_ += insertedSize_;
 }
 
 void EditCommand::redo() {
-    box_.applyReplace(pos_, removed_.size(), inserted_);
-    box_.setCursorPosition(pos_ + inserted_.size());
+    removed_ = box_.applyReplace(pos_, removedSize_, std::move(inserted_));
+    inserted_ = QString();
+    box_.setCursorPosition(pos_ + insertedSize_);
 }
 
 void EditCommand::undo() {
-    box_.applyReplace(pos_, inserted_.size(), removed_);
-    box_.setCursorPosition(pos_ + removed_.size());
+    inserted_ = box_.applyReplace(pos_, insertedSize_, std::move(removed_));
+    removed_ = QString();
+    box_.setCursorPosition(pos_ + removedSize_);
 }
 
 bool EditCommand::mergeWith(const QUndoCommand* other) {
@@ -26,12 +31,13 @@ bool EditCommand::mergeWith(const QUndoCommand* other) {
     switch (kind_) {
     case kTyping:
     case kInsert:
-        if (next->kind_ != kTyping || next->pos_ != pos_ + inserted_.size() ||
-            next->insertedAt_ != insertedAt_ + inserted_.size() || inserted_.isEmpty() ||
-            isLineBreakUnit(inserted_.back())) {
+        if (next->kind_ != kTyping || next->pos_ != pos_ + insertedSize_ ||
+            next->insertedAt_ != insertedAt_ + insertedSize_ || insertedSize_ == 0 ||
+            insertedEndsLine_) {
             return false;
         }
-        inserted_ += next->inserted_;
+        insertedSize_ += next->insertedSize_; // both in the box now
+        insertedEndsLine_ = next->insertedEndsLine_;
         return true;
     case kBackspace:
         if (next->pos_ + next->removed_.size() != pos_) {
@@ -39,12 +45,14 @@ bool EditCommand::mergeWith(const QUndoCommand* other) {
         }
         pos_ = next->pos_;
         removed_.prepend(next->removed_);
+        removedSize_ += next->removedSize_;
         return true;
     case kDelete:
         if (next->pos_ != pos_) {
             return false;
         }
         removed_ += next->removed_;
+        removedSize_ += next->removedSize_;
         return true;
     case kOther:
         break;

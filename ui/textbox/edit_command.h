@@ -12,11 +12,18 @@ class TextBox;
 // Backspace or Delete presses, as in Qt's own text boxes. Typing right after
 // text was inserted (pasted, or typed over a selection) goes into the same
 // step, unless that text ended with a line break.
+//
+// A text is held either by the box or by its command, never by both: doing
+// the step hands `inserted` to the box and takes the units it replaces into
+// `removed`; undoing it hands them back. A paste of 256 MiB therefore costs
+// no second copy for its undo, and undoing the deletion of a whole text gives
+// the box back its own array.
 class EditCommand : public QUndoCommand {
   public:
     enum Kind { kOther = -1, kTyping = 1, kBackspace = 2, kDelete = 3, kInsert = 4 };
 
-    EditCommand(TextBox& box, qsizetype pos, QString removed, QString inserted, Kind kind);
+    // Replaces `removedSize` units at `pos` by `inserted`.
+    EditCommand(TextBox& box, qsizetype pos, qsizetype removedSize, QString inserted, Kind kind);
 
     void redo() override;
     void undo() override;
@@ -26,8 +33,11 @@ class EditCommand : public QUndoCommand {
   private:
     TextBox& box_;
     qsizetype pos_;
-    QString removed_;
-    QString inserted_;
+    qsizetype removedSize_;
+    qsizetype insertedSize_;
+    QString removed_;  // while the step is done: the units it replaced
+    QString inserted_; // while it is undone: the units it inserts
+    bool insertedEndsLine_;
     Kind kind_;
     qsizetype cursorBefore_;
     qsizetype anchorBefore_;

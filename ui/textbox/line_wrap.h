@@ -47,9 +47,14 @@ struct WrapRequest {
 // no longer fits.
 qsizetype rowBreak(QStringView text, qsizetype start, qsizetype overflow, bool simple);
 
-inline bool isSimpleUnit(char16_t unit) {
+constexpr bool isSimpleUnit(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z') ||
            (unit >= u'a' && unit <= u'z') || unit == u' ';
+}
+
+// Letters and digits of ASCII: what a run of hex is made of.
+constexpr bool isPlainUnit(char16_t unit) {
+    return unit != u' ' && isSimpleUnit(unit);
 }
 
 inline bool isForcedBreak(char16_t unit) {
@@ -65,6 +70,12 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
     const QChar* units = text.data();
     const qsizetype size = text.size();
     const qreal width = request.width;
+    // The advance of each letter and digit of ASCII; far below 0 for the
+    // other units, so that a block holding one of them adds up below 0.
+    qreal plainAdvance[0x80];
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        plainAdvance[unit] = isPlainUnit(unit) ? static_cast<qreal>(advances.ascii(unit)) : -1e30;
+    }
     qsizetype start = from;
     while (start < size) {
         qreal x = 0;
@@ -72,7 +83,32 @@ bool wrapRows(const WrapRequest& request, Advances& advances, qsizetype from,
         bool simple = true;
         bool forced = false;
         qsizetype afterSpace = -1; // the last start of a word after a space, in simple text
+        bool nearEdge = false;     // a block did not fit: one unit at a time to the row's end
         while (at < size) {
+            // Letters and digits that fit go eight at a time, their advances
+            // added as a tree. (The advances are floats, their sums in a qreal
+            // exact: the same sums, in any order, as one at a time.)
+            if (!nearEdge && size - at >= 8) {
+                unsigned all = 0;
+                qreal a[8];
+                for (qsizetype k = 0; k < 8; ++k) {
+                    const char16_t unit = units[at + k].unicode();
+                    all |= unit;
+                    a[k] = plainAdvance[unit & 0x7F];
+                }
+                const qreal sum = ((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7]));
+                if (all < 0x80 && sum >= 0) {
+                    if (x + sum <= width) {
+                        if (at > start && units[at - 1] == u' ') {
+                            afterSpace = at;
+                        }
+                        x += sum;
+                        at += 8;
+                        continue;
+                    }
+                    nearEdge = true;
+                }
+            }
             const char16_t unit = units[at].unicode();
             qreal advance;
             if (unit < 0x80 && unit != u'\t') {

@@ -1,5 +1,7 @@
 #include "ui/textbox/row_layout.h"
 
+#include "ui/textbox/text_rules.h"
+
 #include <QTextOption>
 #include <algorithm>
 
@@ -50,7 +52,7 @@ void RowLayout::setWidth(qreal width) {
 
 void RowLayout::invalidateAll() {
     lines_.clear();
-    lines_.resize(static_cast<std::size_t>(store_.lineCount()));
+    lines_.insertDefault(0, store_.lineCount());
     liveLayouts_ = 0;
     rowShapes_.clear();
 }
@@ -59,17 +61,28 @@ void RowLayout::reset() {
     invalidateAll();
 }
 
+void RowLayout::dropEntry(qsizetype line) {
+    std::unique_ptr<Entry>& slot = lines_[line];
+    if (slot && slot->layout) {
+        --liveLayouts_;
+    }
+    slot.reset();
+}
+
 RowLayout::Entry& RowLayout::entry(qsizetype line) {
-    Entry& found = lines_[static_cast<std::size_t>(line)];
+    std::unique_ptr<Entry>& slot = lines_[line];
+    if (!slot) {
+        slot = std::make_unique<Entry>();
+    }
+    Entry& found = *slot;
+    found.used = ++clock_; // first: laying it out may forget the layouts used longest ago
     if (found.starts.empty() || (store_.lineLength(line) <= kExactLimit && !found.layout)) {
         layOut(line, found);
     }
-    found.used = ++clock_;
     return found;
 }
 
-std::unique_ptr<QTextLayout> RowLayout::exactLayout(QStringView text,
-                                                    std::vector<qsizetype>* starts) {
+std::unique_ptr<QTextLayout> RowLayout::exactLayout(QStringView text, Partition* starts) {
     auto layout = std::make_unique<QTextLayout>(text.toString(), font_);
     layout->setTextOption(rowOption(QTextOption::WrapAtWordBoundaryOrAnywhere));
     layout->setCacheEnabled(true);
@@ -91,14 +104,13 @@ std::unique_ptr<QTextLayout> RowLayout::exactLayout(QStringView text,
 }
 
 void RowLayout::layOut(qsizetype line, Entry& found) {
-    const QStringView text = store_.lineText(line);
     found.starts.clear();
     if (found.layout) {
         found.layout.reset();
         --liveLayouts_;
     }
-    if (text.size() <= kExactLimit) {
-        found.layout = exactLayout(text, &found.starts);
+    if (store_.lineLength(line) <= kExactLimit) {
+        found.layout = exactLayout(store_.lineText(line), &found.starts);
         found.exact = true;
         found.complete = true; // QTextLayout found every row
         if (++liveLayouts_ > kKeptLayouts) {
@@ -111,23 +123,39 @@ void RowLayout::layOut(qsizetype line, Entry& found) {
     found.complete = false;
 }
 
+template <typename OnRow>
+bool RowLayout::wrapFrom(qsizetype line, qsizetype from, const OnRow& onRow) {
+    if (!advances_) {
+        advances_ = std::make_unique<Advances>(font_);
+    }
+    // The text from a little before the row on: reading the line from its
+    // start would have the store move its gap out of the whole line.
+    const qsizetype base = from - std::min(from, rules::kContext);
+    const qsizetype lineStart = store_.lineStart(line);
+    const QStringView text = store_.view(lineStart + base, store_.lineEnd(line));
+    std::vector<qsizetype> scratch; // each row found, in the view's positions
+    return wrapRows(WrapRequest{text, width_}, *advances_, from - base, scratch,
+                    [&](qsizetype start) {
+                        scratch.clear();
+                        return onRow(base + start);
+                    });
+}
+
 template <typename Stop> void RowLayout::wrapOn(qsizetype line, Entry& found, const Stop& stop) {
     if (found.complete) {
         return;
     }
-    if (!advances_) {
-        advances_ = std::make_unique<Advances>(font_);
-    }
-    found.complete = wrapRows(WrapRequest{store_.lineText(line), width_}, *advances_,
-                              found.starts.back(), found.starts, stop);
+    found.complete = wrapFrom(line, found.starts.back(), [&](qsizetype start) {
+        found.starts.push_back(start);
+        return stop(start);
+    });
 }
 
 qsizetype RowLayout::knownRows(qsizetype line, Entry& found, qsizetype count) {
-    if (static_cast<qsizetype>(found.starts.size()) < count) {
-        wrapOn(line, found,
-               [&](qsizetype) { return static_cast<qsizetype>(found.starts.size()) >= count; });
+    if (found.starts.count() < count) {
+        wrapOn(line, found, [&](qsizetype) { return found.starts.count() >= count; });
     }
-    return static_cast<qsizetype>(found.starts.size());
+    return found.starts.count();
 }
 
 void RowLayout::rowsPast(qsizetype line, Entry& found, qsizetype rel) {
@@ -139,10 +167,10 @@ void RowLayout::rowsPast(qsizetype line, Entry& found, qsizetype rel) {
 void RowLayout::forgetOldLayouts() {
     // Keep the half used last.
     const quint64 keepFrom = clock_ > kKeptLayouts / 2 ? clock_ - kKeptLayouts / 2 : 0;
-    for (Entry& kept : lines_) {
-        if (kept.layout && kept.used < keepFrom) {
-            kept.layout.reset();
-            --liveLayouts_;
+    for (qsizetype line = 0; line < lines_.size(); ++line) {
+        const Entry* kept = lines_[line].get();
+        if (kept && kept->layout && kept->used < keepFrom) {
+            dropEntry(line); // laid out whole: its rows come again with its layout
         }
     }
 }
@@ -150,71 +178,68 @@ void RowLayout::forgetOldLayouts() {
 void RowLayout::replaced(const TextStore::Change& change, qsizetype pos, qsizetype removed,
                          qsizetype inserted) {
     rowShapes_.clear();
-    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(change.firstLine);
     if (change.oldLines == 1 && change.newLines == 1) {
-        Entry& kept = *first;
+        Entry* kept = lines_[change.firstLine].get();
         const qsizetype length = store_.lineLength(change.firstLine);
-        const bool wasLong = !kept.starts.empty() && !kept.exact;
+        const bool wasLong = kept && !kept->starts.empty() && !kept->exact;
         if (wasLong && length > kExactLimit) {
-            rewrapLong(change.firstLine, kept, pos - store_.lineStart(change.firstLine), removed,
+            rewrapLong(change.firstLine, *kept, pos - store_.lineStart(change.firstLine), removed,
                        inserted);
             return;
         }
-        if (kept.layout) {
-            --liveLayouts_;
-        }
-        kept = Entry{};
+        dropEntry(change.firstLine);
         return;
     }
-    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(change.oldLines); ++it) {
-        if (it->layout) {
-            --liveLayouts_;
-        }
+    for (qsizetype line = change.firstLine; line < change.firstLine + change.oldLines; ++line) {
+        dropEntry(line);
     }
-    lines_.erase(first, first + static_cast<std::ptrdiff_t>(change.oldLines));
-    std::vector<Entry> fresh(static_cast<std::size_t>(change.newLines));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(change.firstLine),
-                  std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    // Where the change is: the entries of the lines behind it stay in place.
+    lines_.erase(change.firstLine, change.oldLines);
+    lines_.insertDefault(change.firstLine, change.newLines);
 }
 
 void RowLayout::rewrapLong(qsizetype line, Entry& found, qsizetype rel, qsizetype removed,
                            qsizetype inserted) {
-    // Rows before the one two above the change keep their places.
-    std::vector<qsizetype> old = std::move(found.starts);
+    // Rows up to the one two above the change keep their places.
+    Partition& starts = found.starts;
     const bool wasComplete = found.complete;
-    const auto touched = std::upper_bound(old.begin(), old.end(), rel) - old.begin() - 1;
-    const auto begin = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, touched - 2));
-    found.starts.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(begin) + 1);
+    const qsizetype begin = std::max<qsizetype>(0, starts.lastAtOrBefore(rel) - 2);
     found.complete = false;
-    if (!wasComplete && begin + 3 >= old.size()) {
-        return; // the change lies past the rows found so far
+    if (!wasComplete && begin + 3 >= starts.count()) {
+        starts.truncate(begin + 1); // the change lies past the rows found so far
+        return;
     }
+    // The rows that started inside what was removed go; those behind it move
+    // with the change (at once for all of them: the partition keeps the step).
+    const qsizetype behind = std::max(begin + 1, starts.lastAtOrBefore(rel + removed) + 1);
+    starts.remove(begin + 1, behind - (begin + 1));
+    starts.shiftAfter(begin, inserted - removed);
 
-    // Wrap on until a row start meets an old one (moved by the change), for
+    // Wrap on from there until a row start meets one of the rows behind, for
     // a few rows at most; past that, the rest is found when it is asked for.
-    constexpr std::size_t kRowsToMeet = 64;
-    const qsizetype delta = inserted - removed;
+    constexpr qsizetype kRowsToMeet = 64;
     const qsizetype changeEnd = rel + inserted;
-    std::size_t metAt = old.size();
-    std::size_t tried = 0;
-    wrapOn(line, found, [&](qsizetype start) {
-        if (start <= changeEnd) {
-            return false;
+    qsizetype next = begin + 1; // where the next row found goes
+    qsizetype tried = 0;
+    bool met = false;
+    const bool reachedEnd = wrapFrom(line, starts[begin], [&](qsizetype start) {
+        while (next < starts.count() && starts[next] < start) {
+            starts.remove(next, 1); // a row the new ones passed over
         }
-        const auto it = std::lower_bound(old.begin() + static_cast<std::ptrdiff_t>(begin),
-                                         old.end(), start - delta);
-        if (it != old.end() && *it == start - delta && *it > rel + removed) {
-            metAt = static_cast<std::size_t>(it - old.begin());
+        if (next < starts.count() && starts[next] == start) {
+            met = true; // from here on the rows are those of before
             return true;
         }
-        return ++tried >= kRowsToMeet;
+        starts.insert(next, start);
+        ++next;
+        return start > changeEnd && ++tried >= kRowsToMeet;
     });
-    if (metAt < old.size()) {
-        for (std::size_t i = metAt + 1; i < old.size(); ++i) {
-            found.starts.push_back(old[i] + delta);
-        }
+    if (met) {
         found.complete = wasComplete;
+        return;
     }
+    starts.truncate(next);
+    found.complete = reachedEnd;
 }
 
 qsizetype RowLayout::rowCount(qsizetype line) {
@@ -222,19 +247,19 @@ qsizetype RowLayout::rowCount(qsizetype line) {
     if (!found.layout) {
         wrapOn(line, found, [](qsizetype) { return false; });
     }
-    return static_cast<qsizetype>(found.starts.size());
+    return found.starts.count();
 }
 
 qsizetype RowLayout::rowStart(Row row) {
     Entry& found = entry(row.line);
     const qsizetype known = knownRows(row.line, found, row.row + 1);
-    const auto at = static_cast<std::size_t>(std::min(row.row, known - 1));
+    const qsizetype at = std::min(row.row, known - 1);
     return store_.lineStart(row.line) + found.starts[at];
 }
 
 qsizetype RowLayout::rowEnd(Row row) {
     Entry& found = entry(row.line);
-    const auto next = static_cast<std::size_t>(row.row + 1);
+    const qsizetype next = row.row + 1;
     if (knownRows(row.line, found, row.row + 2) > row.row + 1) {
         return store_.lineStart(row.line) + found.starts[next];
     }
@@ -249,8 +274,7 @@ Row RowLayout::rowOf(qsizetype pos) {
     if (!found.layout) {
         rowsPast(row.line, found, rel);
     }
-    row.row =
-        std::upper_bound(found.starts.begin(), found.starts.end(), rel) - found.starts.begin() - 1;
+    row.row = found.starts.lastAtOrBefore(rel);
     return row;
 }
 

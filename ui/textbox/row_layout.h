@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/textbox/line_wrap.h"
+#include "ui/textbox/partition.h"
+#include "ui/textbox/split_vector.h"
 #include "ui/textbox/text_store.h"
 
 #include <QFont>
@@ -67,7 +69,7 @@ class RowLayout {
 
   private:
     struct Entry {
-        std::vector<qsizetype> starts;       // row starts in the line; empty: not laid out
+        Partition starts;                    // row starts in the line; empty: not laid out
         std::unique_ptr<QTextLayout> layout; // a line laid out whole
         quint64 used = 0;
         bool exact = false;    // laid out whole by QTextLayout (its layout may be dropped)
@@ -80,7 +82,7 @@ class RowLayout {
 
     Entry& entry(qsizetype line);
     void layOut(qsizetype line, Entry& entry);
-    std::unique_ptr<QTextLayout> exactLayout(QStringView text, std::vector<qsizetype>* starts);
+    std::unique_ptr<QTextLayout> exactLayout(QStringView text, Partition* starts);
     void rewrapLong(qsizetype line, Entry& entry, qsizetype rel, qsizetype removed,
                     qsizetype inserted);
     void forgetOldLayouts();
@@ -89,6 +91,11 @@ class RowLayout {
     qsizetype knownRows(qsizetype line, Entry& entry, qsizetype count);
     void rowsPast(qsizetype line, Entry& entry, qsizetype rel);
     template <typename Stop> void wrapOn(qsizetype line, Entry& entry, const Stop& stop);
+    // Wraps the line on from its row start `from`; `onRow` takes each row
+    // start found and says whether to stop. Returns whether the line's end
+    // was reached.
+    template <typename OnRow> bool wrapFrom(qsizetype line, qsizetype from, const OnRow& onRow);
+    void dropEntry(qsizetype line);
     void invalidateAll();
 
     const TextStore& store_;
@@ -96,7 +103,9 @@ class RowLayout {
     std::unique_ptr<Advances> advances_; // made when a long line is first wrapped
     qreal width_ = 100;
     mutable qreal rowHeight_ = -1; // < 0: not found yet
-    std::vector<Entry> lines_;
+    // One per line, made when the line is first laid out; an edit inserts and
+    // erases where it is. A short line's entry goes with its layout.
+    SplitVector<std::unique_ptr<Entry>> lines_;
     quint64 clock_ = 0;
     qsizetype liveLayouts_ = 0;
     std::vector<RowShape> rowShapes_; // the rows of long lines shaped last

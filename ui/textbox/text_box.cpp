@@ -1,6 +1,7 @@
 #include "ui/textbox/text_box.h"
 
 #include "ui/textbox/edit_command.h"
+#include "ui/textbox/selection_mime.h"
 #include "ui/textbox/text_box_accessible.h"
 #include "ui/textbox/text_rules.h"
 
@@ -46,12 +47,14 @@ TextBox::TextBox(QWidget* parent)
     connect(undo_.get(), &QUndoStack::canRedoChanged, this, &TextBox::redoAvailable);
 }
 
-TextBox::~TextBox() = default;
+TextBox::~TextBox() {
+    keepOffers(); // a clipboard may outlive the box
+}
 
 QString TextBox::textRange(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, length());
     to = std::clamp<qsizetype>(to, from, length());
-    return store_.view(from, to).toString();
+    return store_.copy(from, to);
 }
 
 QString TextBox::selectedText() const {
@@ -66,6 +69,7 @@ void TextBox::setText(QString text) {
     if (QAccessible::isActive()) {
         oldText = store_.text();
     }
+    keepOffers();
     undo_->clear();
     store_.setText(std::move(text));
     rows_.reset();
@@ -107,18 +111,19 @@ void TextBox::setReadOnly(bool readOnly) {
 
 // Edits.
 
-void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inserted) {
+QString TextBox::applyReplace(qsizetype pos, qsizetype removed, QString inserted) {
+    keepOffers();
     const qsizetype topPos = rows_.rowStart(top_);
-    QString removedText;
     const bool accessible = QAccessible::isActive();
-    if (accessible && removed > 0) {
-        removedText = store_.view(pos, pos + removed).toString();
-    }
+    const qsizetype added = inserted.size();
+    const QString insertedText = accessible ? inserted : QString(); // shared, not copied
 
-    const TextStore::Change change = store_.replace(pos, removed, inserted);
-    rows_.replaced(change, pos, removed, inserted.size());
+    QString removedText;
+    const TextStore::Change change =
+        store_.replace(pos, removed, std::move(inserted), &removedText);
+    rows_.replaced(change, pos, removed, added);
 
-    const qsizetype delta = inserted.size() - removed;
+    const qsizetype delta = added - removed;
     const auto shifted = [&](qsizetype at) {
         if (at >= pos + removed) {
             return at + delta;
@@ -131,11 +136,12 @@ void TextBox::applyReplace(qsizetype pos, qsizetype removed, const QString& inse
     top_ = rows_.rowOf(topPos <= pos ? topPos : shifted(topPos));
 
     if (accessible) {
-        announceTextChange(this, pos, removedText, inserted);
+        announceTextChange(this, pos, removedText, insertedText);
     }
-    Q_EMIT contentsChange(pos, removed, inserted.size());
+    Q_EMIT contentsChange(pos, removed, added);
     Q_EMIT textChanged();
     update();
+    return removedText;
 }
 
 template <typename Action> void TextBox::runEdit(const Action& action) {
@@ -155,8 +161,7 @@ void TextBox::pushEdit(qsizetype pos, qsizetype removed, QString inserted, int m
         return;
     }
     runEdit([&] {
-        undo_->push(new EditCommand(*this, pos, store_.view(pos, pos + removed).toString(),
-                                    std::move(inserted),
+        undo_->push(new EditCommand(*this, pos, removed, std::move(inserted),
                                     static_cast<EditCommand::Kind>(mergeKind)));
     });
 }
@@ -386,10 +391,44 @@ qreal TextBox::rowY(Row row, const PreeditLayout* preedit) const {
     return std::nan("");
 }
 
+TextBox::RowInView TextBox::rowInView(qsizetype pos) const {
+    // As rows_.rowOf(pos) finds it: the last row of a line holds the
+    // positions up to the line's limit (its line break), the last line's up
+    // to the end of the text.
+    if (pos < rows_.rowStart(top_)) {
+        return {};
+    }
+    Row probe = top_;
+    const qsizetype limit = rowsFitting() + 1;
+    for (qsizetype i = 0; i <= limit; ++i) {
+        const qsizetype end = rows_.rowEnd(probe);
+        const bool lastOfLine = end == store_.lineEnd(probe.line);
+        const qsizetype lineLimit = store_.lineLimit(probe.line);
+        if (lastOfLine ? pos < lineLimit || lineLimit == length() : pos < end) {
+            return {probe, i};
+        }
+        if (rows_.move(probe, 1) == 0) {
+            break;
+        }
+    }
+    return {};
+}
+
 QRect TextBox::characterRect(qsizetype pos) const {
     pos = std::clamp<qsizetype>(pos, 0, length());
-    const Row row = rows_.rowOf(pos);
     const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
+    // Without a pre-edit the position is looked for among the rows in view
+    // alone: below them, in a long line, its row would wrap every row before it.
+    Row row;
+    if (preedit) {
+        row = rows_.rowOf(pos);
+    } else {
+        const RowInView found = rowInView(pos);
+        if (found.index < 0) {
+            return {};
+        }
+        row = found.row;
+    }
     if (preedit) {
         const PreeditPlace& place = preedit->place();
         const qsizetype lineEnd = store_.lineEnd(row.line);
@@ -600,9 +639,20 @@ bool TextBox::event(QEvent* event) {
 // Clipboard.
 
 QMimeData* TextBox::selectionMimeData() const {
-    auto* mime = new QMimeData;
-    mime->setText(selectedText());
+    // Read from the text when a program asks for it, not copied now.
+    auto* mime = new SelectionMime(store_, selectionStart(), selectionEnd());
+    std::erase_if(offers_, [](const QPointer<SelectionMime>& offer) { return offer.isNull(); });
+    offers_.emplace_back(mime);
     return mime;
+}
+
+void TextBox::keepOffers() {
+    for (const QPointer<SelectionMime>& offer : offers_) {
+        if (offer) {
+            offer->keep();
+        }
+    }
+    offers_.clear();
 }
 
 void TextBox::copy() {

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QPainter;
@@ -19,6 +20,7 @@ class QUndoStack;
 namespace quillmark::textbox {
 
 class EditCommand;
+class SelectionMime;
 
 // A multi-line text box that holds exactly the UTF-16 text it is given.
 //
@@ -159,7 +161,8 @@ class TextBox : public QWidget {
 
     // Text changes, all through here: keeps the rows, the caret and the
     // screen up to date.
-    void applyReplace(qsizetype pos, qsizetype removed, const QString& inserted);
+    // Takes `inserted` and hands back the units it replaced.
+    QString applyReplace(qsizetype pos, qsizetype removed, QString inserted);
     void pushEdit(qsizetype pos, qsizetype removed, QString inserted, int mergeKind);
     template <typename Action> void runEdit(const Action& action);
 
@@ -179,6 +182,14 @@ class TextBox : public QWidget {
     void scrollRows(qsizetype rows);
     void clampTop();
     int rowsFitting() const;
+    // The row in view that holds the caret position `pos`, and its place
+    // among the rows in view; found among those rows alone, so that a
+    // position far below the view costs nothing.
+    struct RowInView {
+        Row row;
+        qsizetype index = -1; // -1: not in view
+    };
+    RowInView rowInView(qsizetype pos) const;
     // The top of a row in view, or NaN when above it; rows below a pre-edit
     // that wraps onto more rows are pushed down by them.
     qreal rowY(Row row, const PreeditLayout* preedit = nullptr) const;
@@ -194,6 +205,7 @@ class TextBox : public QWidget {
     void setPrimarySelection();
     void insertFromMimeData(const QMimeData* data, qsizetype at);
     QMimeData* selectionMimeData() const;
+    void keepOffers(); // before the text changes: what was offered stays as it was
     void selectWordAt(qsizetype pos, bool extend);
     // The part of the line around `pos` that the rules of characters and
     // words look at (text_rules.h), and where it starts.
@@ -202,6 +214,9 @@ class TextBox : public QWidget {
     qsizetype surroundingStart() const; // where the text an input method is told of starts
 
     TextStore store_;
+    // What this box offered to the clipboard, the primary selection or a
+    // drag and still reads from its text (the clipboard owns them).
+    mutable std::vector<QPointer<SelectionMime>> offers_;
     mutable RowLayout rows_;
     mutable Row top_; // the first row in view
     qsizetype cursor_ = 0;

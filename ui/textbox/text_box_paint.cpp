@@ -79,8 +79,17 @@ void TextBox::paintRows(QPainter& painter, const QRect& clip) const {
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
 
-    const Row caretRow = rows_.rowOf(cursor_);
     const std::unique_ptr<PreeditLayout> preedit = preeditLayout();
+    // The caret's row. Without a pre-edit it is looked for among the rows in
+    // view alone (a caret below them is not: in a long line that would wrap
+    // every row before it); a row of -1 stands for "not in view".
+    const Row caretRow = [&] {
+        if (preedit) {
+            return rows_.rowOf(cursor_);
+        }
+        const RowInView found = rowInView(cursor_);
+        return found.index >= 0 ? found.row : Row{store_.lineOf(cursor_), -1};
+    }();
     qreal y = area.top();
     Row row = top_;
     while (y < clip.bottom() + 1) {

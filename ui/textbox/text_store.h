@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/textbox/partition.h"
+
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -10,21 +12,33 @@ namespace quillmark::textbox {
 //
 // A line ends at CR LF, at a CR on its own or at an LF on its own; the break
 // belongs to the line it ends. Positions are offsets in UTF-16 units, from 0
-// to size(). An edit costs a move of the text behind it and a pass over the
-// line starts behind it, never a pass over the whole text.
+// to size().
+//
+// The text is a gap buffer: one array with a gap where it was edited last.
+// An edit moves the units between the last edit and this one into place and
+// writes into the gap; with the line starts kept as a Partition it costs the same
+// at the start of 256 MiB as at its end. Readers that need the text in one
+// piece get it so: text() closes the gap (a move of the text behind it, once
+// after edits), and view() moves the gap out of the range it is asked for
+// (a move of the units between the gap and the nearer end of the range).
 class TextStore {
   public:
-    TextStore();
+    TextStore() = default;
 
-    const QString& text() const { return text_; }
-    qsizetype size() const { return text_.size(); }
-    QChar at(qsizetype pos) const { return text_.at(pos); }
-    QStringView view(qsizetype from, qsizetype to) const {
-        return QStringView(text_).sliced(from, to - from);
+    // The whole text, in one piece; no copy.
+    const QString& text() const;
+    qsizetype size() const { return size_; }
+    QChar at(qsizetype pos) const {
+        return buffer_.constData()[pos < gapStart_ ? pos : pos + gapLength_];
     }
+    QStringView view(qsizetype from, qsizetype to) const;
+    // A copy of [from, to), the gap left where it is.
+    QString copy(qsizetype from, qsizetype to) const;
 
-    // Replaces the whole text.
+    // Replaces the whole text; takes `text` as it is, without a copy.
     void setText(QString text);
+    // Gives up the whole text without a copy: the store is empty after it.
+    QString takeText();
 
     // Replaces the `removed` units at `pos` by `inserted`. Reports which lines
     // changed: lines [firstLine, firstLine + oldLines) of the text before are
@@ -36,10 +50,14 @@ class TextStore {
         qsizetype newLines = 0;
     };
     Change replace(qsizetype pos, qsizetype removed, QStringView inserted);
+    // The same, handing the removed units back in `removedText`. An empty
+    // store takes `inserted` as it is, and replacing the whole text hands back
+    // the store's own array: neither copies the text.
+    Change replace(qsizetype pos, qsizetype removed, QString&& inserted, QString* removedText);
 
     // Lines, counted from 0.
-    qsizetype lineCount() const { return static_cast<qsizetype>(starts_.size()); }
-    qsizetype lineStart(qsizetype line) const { return starts_[static_cast<std::size_t>(line)]; }
+    qsizetype lineCount() const { return starts_.count(); }
+    qsizetype lineStart(qsizetype line) const { return starts_[line]; }
     // Where the line's text ends: before its line break, if it has one.
     qsizetype lineEnd(qsizetype line) const;
     // Where the next line starts (size() for the last line).
@@ -49,17 +67,27 @@ class TextStore {
     // The line that holds `pos`; a position inside or just after a line
     // break belongs to the line the break ends only when it is not the start
     // of the next line.
-    qsizetype lineOf(qsizetype pos) const;
+    qsizetype lineOf(qsizetype pos) const { return starts_.lastAtOrBefore(pos); }
 
     // Whether `pos` lies between the CR and the LF of one line break, where
     // no caret may stand.
     bool insideLineBreak(qsizetype pos) const;
 
   private:
+    void moveGapTo(qsizetype pos) const;
+    // Makes room for `count` units in the gap, placed at `pos`.
+    void openGap(qsizetype pos, qsizetype count);
+    // Every line start s with from < s <= to, in order, read from the text.
     void scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>& out) const;
+    Change updateStarts(qsizetype pos, qsizetype removed, qsizetype inserted);
 
-    QString text_;
-    std::vector<qsizetype> starts_; // starts_[0] == 0; one entry per line
+    // [0, gapStart_) and [gapStart_ + gapLength_, buffer_.size()) hold the
+    // text; with no gap, buffer_ is the text itself.
+    mutable QString buffer_;
+    mutable qsizetype gapStart_ = 0;
+    mutable qsizetype gapLength_ = 0;
+    qsizetype size_ = 0;
+    Partition starts_{Partition::startingAtZero()}; // one per line; the first is 0
 };
 
 // Line breaks as the user enters them: each CR LF, lone CR and lone LF

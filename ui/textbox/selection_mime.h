@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/textbox/text_store.h"
+
+#include <QMimeData>
+#include <QString>
+
+namespace quillmark::textbox {
+
+// The text a box offers to the clipboard, the primary selection or a drag:
+// read out of the box only when a program asks for it. Selecting the whole
+// of 256 MiB and copying it costs nothing until a paste somewhere needs the
+// text, and then Qt's clipboard gets it in one piece, with no copy of ours
+// in between when the whole text is offered.
+//
+// The box calls keep() before its text changes and before it goes: the offer
+// then holds the text as it was (a copy of a small part, or the box's array
+// itself when most of the text is offered: the box then copies its text once,
+// at its next edit, unless that edit replaces all of it).
+//
+// Offered as "text/plain", which every clipboard of Qt's platforms turns
+// into its own text formats, and as "text/plain;charset=utf-8", which
+// Wayland's clients ask for by that name.
+class SelectionMime : public QMimeData {
+    Q_OBJECT
+
+  public:
+    SelectionMime(const TextStore& store, qsizetype from, qsizetype to);
+
+    void keep();
+    // The offered text, as a paste would get it.
+    QString offered() const;
+
+    bool hasFormat(const QString& mimeType) const override;
+    QStringList formats() const override;
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+  private:
+    const TextStore* store_; // null once kept
+    qsizetype from_;
+    qsizetype to_;
+    QString kept_;           // once kept: the offered text, or the whole text it lies in
+    qsizetype keptFrom_ = 0; // where the offered text starts in kept_
+};
+
+} // namespace quillmark::textbox
