@@ -46,9 +46,12 @@ done
 # dbus-run-session (this script again).
 if [[ -z ${QUILLMARK_IME_SESSION:-} ]]; then
     XS_WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-ime.XXXXXX")
+    rm -f "$PWD/ime-failure.png"
     outer_finish() {
         local rc=$?
-        if ((rc != 0)) && [[ -n $xs_xvfb_pid ]] && command -v import >/dev/null; then
+        # (A failure inside the session is shot there, before anything stops.)
+        if ((rc != 0)) && [[ ! -e $XS_WORKDIR/session-ran ]] && [[ -n $xs_xvfb_pid ]] &&
+            command -v import >/dev/null; then
             timeout 5 import -window root "$PWD/ime-failure.png" 2>/dev/null &&
                 echo "screen at the failure: $PWD/ime-failure.png"
         fi
@@ -63,7 +66,11 @@ if [[ -z ${QUILLMARK_IME_SESSION:-} ]]; then
         dbus-run-session -- bash "$0" "$exe" 2>"$XS_WORKDIR/session.log" || rc=$?
     if ((rc == 1)); then
         echo "--- session.log"
+        # ibus-daemon starts the IBus portal (for sandboxed programs) as it starts,
+        # before it has written its address: the portal finds no bus and exits,
+        # in every run; not something this test needs.
         grep -v -e 'Failed to set fd limit' -e 'org.freedesktop.portal.IBus' \
+            -e 'Not connected to the ibus bus' \
             "$XS_WORKDIR/session.log" | tail -n 40 || true
     fi
     exit "$rc"
@@ -82,6 +89,8 @@ export QT_IM_MODULE=ibus GTK_IM_MODULE=ibus XMODIFIERS=@im=ibus
 passed=0
 failed=0
 daemon_pid=
+panel_pid=
+: >"$XS_WORKDIR/session-ran"
 
 # Every process started here or on this bus, by id: those of the IBus daemon
 # (panel, engines, X bridge) and those the bus started for it.
@@ -97,9 +106,31 @@ bus_pid() {
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus 2>/dev/null |
         awk '/uint32/ {print $2}'
 }
+# What the session looked like at a failure, before anything is stopped: the
+# screen, and the state of IBus.
+failure_state() {
+    if command -v import >/dev/null &&
+        timeout 5 import -window root "$PWD/ime-failure.png" 2>/dev/null; then
+        echo "screen at the failure: $PWD/ime-failure.png"
+    fi
+    echo "--- at the failure"
+    echo "program running: $(xs_app_running && echo yes || echo no)"
+    echo "IBus engine: $(timeout 5 ibus engine 2>&1 || true)"
+    echo "IBus panel on the bus: $(ibus_name_owned org.freedesktop.IBus.Panel && echo yes || echo no)," \
+        "its process: $([[ -n $panel_pid ]] && kill -0 "$panel_pid" 2>/dev/null && echo running || echo gone)"
+    if [[ -n $daemon_pid ]]; then
+        echo "processes of ibus-daemon:"
+        # shellcheck disable=SC2046 # one id a word
+        ps -o pid=,stat=,args= -p "$daemon_pid" $(descendants "$daemon_pid" | sed 's/^/-p /') 2>/dev/null || true
+    fi
+}
 session_finish() {
     local rc=$? pids=() pid bus
+    if ((failed > 0 || rc != 0)); then
+        failure_state
+    fi
     e2e_stop_pid "$xs_app_pid"
+    e2e_stop_pid "$panel_pid"
     if [[ -n $daemon_pid ]]; then
         mapfile -t pids < <(descendants "$daemon_pid")
         pids+=("$daemon_pid")
@@ -116,7 +147,7 @@ session_finish() {
         cp "$XS_WORKDIR"/*.log "$QUILLMARK_IME_SHOTS/" 2>/dev/null || true
     fi
     if ((failed > 0 || rc != 0)); then
-        for log in app ibus; do
+        for log in app ibus panel; do
             [[ -s $XS_WORKDIR/$log.log ]] || continue
             echo "--- $log.log"
             tail -n 40 "$XS_WORKDIR/$log.log"
@@ -150,15 +181,47 @@ wait_until() {
     return 1
 }
 
-# IBus: the daemon with its panel (the candidate list) and its X bridge.
-ibus-daemon --daemonize --replace --xim --panel=/usr/libexec/ibus-ui-gtk3 \
-    >"$XS_WORKDIR/ibus.log" 2>&1
+# IBus: the daemon with its X bridge, and its panel (the candidate list),
+# started here rather than by the daemon (which leaves it to init), so that its
+# messages are kept and it is stopped by its id.
+ibus-daemon --daemonize --replace --xim --panel=disable >"$XS_WORKDIR/ibus.log" 2>&1
+# The daemon writes its bus's address and its process id to a file under
+# $XDG_CONFIG_HOME/ibus/bus/, named from the machine id and the display; the
+# panel, the engines and the program's IBus plugin read the address there
+# (the plugin once, when the program starts).
+address_file_field() {
+    sed -n "s/^$1=//p" "$XDG_CONFIG_HOME"/ibus/bus/* 2>/dev/null | head -n 1
+}
+address_written() {
+    local pid
+    pid=$(address_file_field IBUS_DAEMON_PID)
+    [[ -n $(address_file_field IBUS_ADDRESS) && -n $pid ]] && kill -0 "$pid" 2>/dev/null
+}
+# Whether the name $1 has an owner on the daemon's bus.
+ibus_name_owned() {
+    timeout 5 dbus-send --address="$(address_file_field IBUS_ADDRESS)" --print-reply \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+        string:"$1" 2>/dev/null | grep -q 'boolean true'
+}
 ibus_up() { timeout 5 ibus list-engine >/dev/null 2>&1; }
-wait_until ibus_up || die "ibus-daemon did not start"
-daemon_pid=$(sed -n 's/^IBUS_DAEMON_PID=//p' "$XDG_CONFIG_HOME"/ibus/bus/* 2>/dev/null | head -n 1)
-[[ -n $daemon_pid ]] || die "ibus-daemon wrote no address file"
-
+WAIT_TRIES=100 wait_until address_written || die "ibus-daemon wrote no address file within 10 s"
+daemon_pid=$(address_file_field IBUS_DAEMON_PID)
+WAIT_TRIES=100 wait_until ibus_up || die "ibus-daemon does not answer on its bus"
+# As it starts, the panel switches IBus to its first engine (xkb:us::eng). An
+# engine switch of this script at the same moment cancels the panel's, and
+# then the panel (at once, or at the first candidate list) or the daemon
+# crashes: the script switches engines only once the panel's switch is done.
 engine_is() { [[ $(timeout 5 ibus engine 2>/dev/null) == "$1" ]]; }
+start_panel() {
+    /usr/libexec/ibus-ui-gtk3 >>"$XS_WORKDIR/panel.log" 2>&1 </dev/null &
+    panel_pid=$!
+    WAIT_TRIES=150 wait_until ibus_name_owned org.freedesktop.IBus.Panel ||
+        die "the IBus panel (ibus-ui-gtk3, which shows the candidate list) did not come up within 15 s"
+    WAIT_TRIES=100 wait_until engine_is xkb:us::eng ||
+        die "the IBus panel did not switch to its first engine, xkb:us::eng, within 10 s"
+}
+start_panel
+
 use_engine() {
     timeout 5 ibus engine "$1" >/dev/null 2>&1 || true
     wait_until engine_is "$1" || die "IBus would not switch to the engine $1"
@@ -166,17 +229,19 @@ use_engine() {
 }
 
 use_engine xkb:us::eng
-xs_start_app "$exe"
-main=$(xs_wait_window "$XS_MAIN_TITLE" 20) || die "no window \"$XS_MAIN_TITLE\" within 20 s"
-xs_focus "$main" || die "could not give the main window the keyboard focus"
-sleep 0.5
-
-eval "$(timeout "$XS_TIMEOUT" xdotool getwindowgeometry --shell "$main")"
-bar=$((HEIGHT - XS_CLIENT_HEIGHT))
-# The input box on the screen, inside its border: at 24,32 of the window's
-# client area (below the menu bar), and the height of its first two rows.
-inp_x=$((X + 24 + 2)) inp_y=$((Y + bar + 32 + 2)) inp_w=436
-rows_h=32
+start_program() {
+    xs_start_app "$exe"
+    main=$(xs_wait_window "$XS_MAIN_TITLE" 20) || die "no window \"$XS_MAIN_TITLE\" within 20 s"
+    xs_focus "$main" || die "could not give the main window the keyboard focus"
+    sleep 0.5
+    eval "$(timeout "$XS_TIMEOUT" xdotool getwindowgeometry --shell "$main")"
+    bar=$((HEIGHT - XS_CLIENT_HEIGHT))
+    # The input box on the screen, inside its border: at 24,32 of the window's
+    # client area (below the menu bar), and the height of its first two rows.
+    inp_x=$((X + 24 + 2)) inp_y=$((Y + bar + 32 + 2)) inp_w=436
+    rows_h=32
+}
+start_program
 
 shot=$XS_WORKDIR/shot.xwd
 shots=0
@@ -259,18 +324,53 @@ clear_form() { xs_key ctrl+l; }
 
 # Pinyin ---------------------------------------------------------------------
 use_engine libpinyin
-# The program's link to IBus comes up a moment after its window (later in a
-# sanitizer build): until then keys go in as they are. A letter is typed until
-# the engine takes it; Backspace then takes away the pre-edit or the letter.
-for ((i = 0; i < 15; i++)); do
+# Whether the program types through IBus: a letter the pinyin engine takes is
+# a pre-edit, with a candidate list from the panel, and Escape takes it away; a
+# letter typed while the program has no link to IBus stays in the box.
+box_empty() { take_shot && [[ $(pixels box "$text") == none ]]; }
+# With "list", also waits for the candidate list, and says in list_seen
+# whether it came.
+letter_taken() {
+    clear_form
+    WAIT_TRIES=20 wait_until box_empty || true
     xs_type "a"
-    if WAIT_TRIES=20 wait_until candidates_shown; then
-        xs_key BackSpace
-        break
+    if [[ ${1:-} == list ]]; then
+        WAIT_TRIES=30 wait_until candidates_shown && list_seen=yes || list_seen=no
     fi
-    xs_key BackSpace
+    xs_key Escape
+    WAIT_TRIES=20 wait_until box_empty
+}
+# Qt's IBus plugin reads the address file and connects when the program
+# starts, and tries again only when the file changes: a program without the
+# link is started once more.
+linked=no
+for attempt in 1 2; do
+    for ((i = 0; i < 3; i++)); do
+        if letter_taken list; then
+            linked=yes
+            break
+        fi
+    done
+    [[ $linked == yes ]] && break
+    if ((attempt == 1)); then
+        echo "note  the program typed past IBus (no link to its input context): started again"
+        e2e_stop_pid "$xs_app_pid"
+        start_program
+    fi
 done
-WAIT_TRIES=20 wait_until candidates_hidden || true
+[[ $linked == yes ]] ||
+    die "the program has no link to IBus: a letter typed with the pinyin engine stays in the box as it is, in two starts of the program"
+# Should the panel have crashed all the same (see start_panel), it is started
+# once more.
+if [[ $list_seen == no ]] && ! kill -0 "$panel_pid" 2>/dev/null; then
+    echo "note  the IBus panel crashed (panel.log): started again"
+    wait "$panel_pid" 2>/dev/null || true
+    start_panel
+    use_engine libpinyin
+    letter_taken list || die "the program has lost its link to IBus"
+fi
+[[ $list_seen == yes ]] ||
+    die "the engine takes letters but the IBus panel shows no candidate list for them"
 clear_form
 xs_type "zhongwen"
 wait_until candidates_shown || die "pinyin: no candidate list after zhongwen"
@@ -332,8 +432,20 @@ clear_form
 
 # Anthy ----------------------------------------------------------------------
 use_engine anthy
-xs_key Zenkaku_Hankaku # from Latin input to Hiragana
-sleep 0.3
+# Zenkaku_Hankaku switches from Latin input to Hiragana. The engine (a Python
+# program) may start a moment after the switch and miss the key: in Latin
+# input a letter goes into the box as it is, and the key is pressed again.
+hiragana=no
+for ((i = 0; i < 5; i++)); do
+    xs_key Zenkaku_Hankaku
+    sleep 0.3
+    if letter_taken; then
+        hiragana=yes
+        break
+    fi
+done
+[[ $hiragana == yes ]] || die "anthy: Zenkaku_Hankaku does not switch to Hiragana input"
+clear_form
 clause_box() { take_shot && [[ $(pixels box "$clause") != none ]]; }
 xs_type "watashihanihonjindesu"
 xs_key space
