@@ -174,6 +174,44 @@ xs_type "Z"
 encode
 check "after Clear the recording starts afresh" "$(units_of 5A)" "$(copied_units)"
 
+# The Windows keyboard conventions. Enter and the keypad's Enter press the
+# focused button, as Space does (the steps above press every button with
+# Space).
+for enter in Return KP_Enter; do
+    to_input
+    xs_key ctrl+l
+    xs_type "Hi"
+    tab && xs_key "$enter" && tab
+    check "$enter on the focused String To HEX gives the codes (the Dash chosen above)" "$(units_of 48-69)" "$(copied_units)"
+    to_input
+    xs_key ctrl+l
+    xs_type "4869"
+    tab && tab && tab && xs_key "$enter" && back_tab
+    check "$enter on the focused HEX To String decodes" "0048 0069" "$(copied_units)"
+done
+# Alt alone, pressed and released, puts the menu bar under the keyboard:
+# Right goes to Option, Down opens it on Text Output, Down goes to Clear Form,
+# Return triggers it. Were the keys to reach the input box instead, Return
+# would be recorded.
+to_input
+xs_key ctrl+l
+xs_type "Z"
+xs_key Alt_L Right Down Down Return
+sleep 0.5
+xs_type "Q"
+encode
+check "Alt, Right, Down, Down, Return triggers Option > Clear Form" "$(units_of 51)" "$(copied_units)"
+# Escape leaves the menu bar, and the keys go to the input box again.
+to_input
+xs_key ctrl+l
+xs_key Alt_L
+sleep 0.3
+xs_key Escape
+sleep 0.3
+xs_type "K"
+encode
+check "Alt then Escape gives the keys back to the input box" "$(units_of 4B)" "$(copied_units)"
+
 # A hex dump of 16 MiB on one line, pasted into the input box and decoded.
 to_input
 xs_key ctrl+l
