@@ -1,4 +1,5 @@
 // The text store: exact text, and line starts kept right by every edit.
+#include "ui/textbox/entered_text.h"
 #include "ui/textbox/text_store.h"
 
 #include <QRandomGenerator>

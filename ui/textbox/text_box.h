@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -270,6 +271,10 @@ class TextBox : public QWidget {
     // Copy and paste (text_box_copy_paste.cpp).
     void setPrimarySelection();
     void insertFromMimeData(const QMimeData* data, qsizetype at);
+    // The text a paste or a drop takes from `mime`; none when it holds no text.
+    static std::optional<UnitText> textOfMimeData(const QMimeData& mime);
+    // Over the selection, as entered text (see entered_text.h).
+    void insertUnits(UnitText units);
     QMimeData* selectionMimeData() const;
     void keepOffers(); // before the text changes: what was offered stays as it was
 

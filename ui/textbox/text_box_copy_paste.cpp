@@ -1,6 +1,7 @@
 // Copy and paste: what the box offers to the clipboard and the primary
 // selection (read from the text when asked for, see selection_mime.h), and
 // the text it takes from them or from a drop.
+#include "ui/textbox/entered_text.h"
 #include "ui/textbox/selection_mime.h"
 #include "ui/textbox/text_box.h"
 
@@ -9,6 +10,31 @@
 #include <QMimeData>
 
 namespace quillmark::textbox {
+
+std::optional<UnitText> TextBox::textOfMimeData(const QMimeData& mime) {
+    if (const auto* offer = qobject_cast<const SelectionMime*>(&mime)) {
+        // From a box of this program: its units in the width it holds them
+        // (the array itself when the offer is all of its text).
+        return offer->offeredUnits();
+    }
+    // The UTF-8 itself where the owner names it so (Wayland's clients, and on
+    // X11 GTK's programs and browsers): Qt's text() would decode it into
+    // UTF-16 first, twice the size of hex text, for the box to narrow again.
+    const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+    if (mime.hasFormat(utf8Type)) {
+        QByteArray utf8 = mime.data(utf8Type);
+        if (!utf8.isNull()) {
+            return enteredTextFromUtf8(std::move(utf8));
+        }
+    }
+    // As QPlainTextEdit takes it: text/plain;charset=utf-8 or text/plain,
+    // whether or not hasText() finds the latter.
+    QString text = mime.text();
+    if (text.isNull()) {
+        return std::nullopt;
+    }
+    return UnitText(std::move(text));
+}
 
 QMimeData* TextBox::selectionMimeData() const {
     // Read from the text when a program asks for it, not copied now.
@@ -57,17 +83,15 @@ void TextBox::insertFromMimeData(const QMimeData* mime, qsizetype at) {
     if (readOnly_ || !mime) {
         return;
     }
-    // As QPlainTextEdit takes it: text/plain;charset=utf-8 or text/plain,
-    // whether or not hasText() finds the latter.
-    const QString text = mime->text();
-    if (text.isNull()) {
+    std::optional<UnitText> text = textOfMimeData(*mime);
+    if (!text) {
         return;
     }
     if (at >= 0) {
         setSelection(at, at);
     }
-    if (!text.isEmpty() || hasSelection()) {
-        insertText(text);
+    if (!text->isEmpty() || hasSelection()) {
+        insertUnits(*std::move(text));
     }
 }
 

@@ -3,6 +3,7 @@
 // assistive technology; the edits the user makes are undo steps
 // (edit_command.cpp).
 #include "ui/textbox/edit_command.h"
+#include "ui/textbox/entered_text.h"
 #include "ui/textbox/text_box.h"
 
 #include <QAccessible>
@@ -127,14 +128,18 @@ void TextBox::pushEdit(qsizetype pos, qsizetype removed, UnitText inserted, int 
 }
 
 void TextBox::insertText(const QString& text) {
-    pushEdit(selectionStart(), selectionEnd() - selectionStart(), withCrLfBreaks(text),
+    insertUnits(UnitText(text));
+}
+
+void TextBox::insertUnits(UnitText units) {
+    pushEdit(selectionStart(), selectionEnd() - selectionStart(), enteredText(std::move(units)),
              EditCommand::kInsert);
 }
 
 void TextBox::replaceRange(qsizetype from, qsizetype to, const QString& text) {
     from = std::clamp<qsizetype>(from, 0, length());
     to = std::clamp<qsizetype>(to, from, length());
-    pushEdit(from, to - from, withCrLfBreaks(text), EditCommand::kInsert);
+    pushEdit(from, to - from, enteredText(UnitText(text)), EditCommand::kInsert);
 }
 
 void TextBox::deleteSelection() {

@@ -1,5 +1,6 @@
 // Input methods: the pre-edit text drawn at the caret, the committed text
 // inserted, and what an input method may ask of the box.
+#include "ui/textbox/entered_text.h"
 #include "ui/textbox/text_box.h"
 
 #include <QGuiApplication>

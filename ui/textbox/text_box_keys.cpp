@@ -2,6 +2,7 @@
 // commands, and the commands themselves: moving the caret, selecting and
 // editing, as Qt's own text boxes do them.
 #include "ui/textbox/edit_command.h"
+#include "ui/textbox/entered_text.h"
 #include "ui/textbox/key_map.h"
 #include "ui/textbox/text_box.h"
 #include "ui/textbox/text_rules.h"

@@ -304,7 +304,8 @@ void TextBox::dropEvent(QDropEvent* event) {
             return;
         }
     }
-    const QString text = event->mimeData()->text();
+    // Taken before a move out of this box changes the text it comes from.
+    UnitText text = textOfMimeData(*event->mimeData()).value_or(UnitText());
     undo_->beginMacro(tr("Drop"));
     if (fromHere && action == Qt::MoveAction) {
         const qsizetype start = selectionStart();
@@ -315,7 +316,7 @@ void TextBox::dropEvent(QDropEvent* event) {
         }
     }
     setSelection(at, at);
-    insertText(text);
+    insertUnits(std::move(text));
     undo_->endMacro();
     // The move is done here; the source must not remove the text again.
     event->setDropAction(fromHere ? Qt::CopyAction : action);

@@ -1,12 +1,9 @@
 #include "ui/textbox/text_store.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
+#include "ui/textbox/unit_blocks.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <algorithm>
+#include <cstring>
 
 namespace quillmark::textbox {
 
@@ -170,53 +167,6 @@ UnitText TextStore::takeText() {
 
 namespace {
 
-// The CR and LF units among the 16 bytes at `units` (8 wide units or 16
-// narrow ones): a bit for each byte of a unit, as SSE2 compares them all at
-// once (the portable loop does one at a time).
-template <typename Unit> constexpr qsizetype kBlock = 16 / sizeof(Unit);
-template <typename Unit> constexpr unsigned kUnitBits = (1u << sizeof(Unit)) - 1;
-
-template <typename Unit> unsigned breaksIn(const Unit* units) {
-#if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-    __m128i breaks;
-    if constexpr (sizeof(Unit) == 2) {
-        breaks = _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('\r')),
-                              _mm_cmpeq_epi16(block, _mm_set1_epi16('\n')));
-    } else {
-        breaks = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
-                              _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
-    }
-    return static_cast<unsigned>(_mm_movemask_epi8(breaks));
-#else
-    unsigned mask = 0;
-    for (qsizetype i = 0; i < kBlock<Unit>; ++i) {
-        if (units[i] == u'\r' || units[i] == u'\n') {
-            mask |= kUnitBits<Unit> << (sizeof(Unit) * i);
-        }
-    }
-    return mask;
-#endif
-}
-
-// Whether the text holds a CR or an LF: one pass over it, a block at a time.
-bool hasBreakUnit(QStringView text) {
-    const auto* units = reinterpret_cast<const char16_t*>(text.data());
-    const qsizetype size = text.size();
-    qsizetype at = 0;
-    for (; at + kBlock<char16_t> <= size; at += kBlock<char16_t>) {
-        if (breaksIn(units + at) != 0) {
-            return true;
-        }
-    }
-    for (; at < size; ++at) {
-        if (units[at] == u'\r' || units[at] == u'\n') {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Appends to `out`, offset by `first`, every line start that the units
 // [0, length) begin (with the unit at `length` only to tell CR LF apart;
 // `ends` says whether the text ends at `length`).
@@ -230,11 +180,10 @@ void scanUnits(const Unit* units, qsizetype length, bool ends, qsizetype first,
         }
     };
     qsizetype at = 0;
-    for (; at + kBlock<Unit> <= length; at += kBlock<Unit>) {
-        // A bit for each byte: the lowest names the unit, and all of the unit's are cleared.
-        for (unsigned mask = breaksIn(units + at); mask != 0;
-             mask &= ~(kUnitBits<Unit> * (mask & (0u - mask)))) {
-            breakAt(at + std::countr_zero(mask) / static_cast<int>(sizeof(Unit)));
+    for (; at + blocks::kUnits<Unit> <= length; at += blocks::kUnits<Unit>) {
+        for (unsigned mask = blocks::breaksIn(units + at); mask != 0;
+             mask = blocks::withoutFirst<Unit>(mask)) {
+            breakAt(at + blocks::firstUnit<Unit>(mask));
         }
     }
     for (; at < length; ++at) {
@@ -376,36 +325,6 @@ qsizetype TextStore::lineEnd(qsizetype line) const {
 
 bool TextStore::insideLineBreak(qsizetype pos) const {
     return pos > 0 && pos < size_ && at(pos - 1) == u'\r' && at(pos) == u'\n';
-}
-
-QString withCrLfBreaks(const QString& text) {
-    if (!hasBreakUnit(text)) {
-        return text; // nothing to change: the same text, not a copy
-    }
-    return withCrLfBreaks(QStringView(text));
-}
-
-QString withCrLfBreaks(QStringView text) {
-    QString result;
-    // Each lone CR and each lone LF gains a unit.
-    result.resize(text.size() + text.count(u'\r') + text.count(u'\n'));
-    QChar* out = result.data();
-    const QChar* in = text.data();
-    const qsizetype size = text.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        const QChar unit = in[at];
-        if (!isLineBreakUnit(unit)) {
-            *out++ = unit;
-            continue;
-        }
-        *out++ = u'\r';
-        *out++ = u'\n';
-        if (unit == u'\r' && at + 1 < size && in[at + 1] == u'\n') {
-            ++at;
-        }
-    }
-    result.resize(out - result.constData());
-    return result;
 }
 
 } // namespace quillmark::textbox

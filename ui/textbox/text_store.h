@@ -124,11 +124,6 @@ class TextStore {
     Partition starts_{Partition::startingAtZero()}; // one per line; the first is 0
 };
 
-// Line breaks as the user enters them: each CR LF, lone CR and lone LF
-// becomes CR LF; every other unit stays exactly as it is.
-QString withCrLfBreaks(QStringView text);
-QString withCrLfBreaks(const QString& text);
-
 inline bool isLineBreakUnit(QChar ch) {
     return ch == u'\r' || ch == u'\n';
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QtGlobal>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quillmark::textbox::blocks {
+
+// Units looked at 16 bytes at a time (8 wide units or 16 narrow ones): a bit
+// for each byte of a unit that is asked for, as SSE2 compares them all at
+// once (the portable loop does one unit at a time). The scans of line breaks
+// in the store and in text that comes in share them.
+template <typename Unit> constexpr qsizetype kUnits = 16 / sizeof(Unit);
+template <typename Unit> constexpr unsigned kUnitBits = (1u << sizeof(Unit)) - 1;
+
+// The CR and LF units among the block at `units`.
+template <typename Unit> unsigned breaksIn(const Unit* units) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    __m128i breaks;
+    if constexpr (sizeof(Unit) == 2) {
+        breaks = _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('\r')),
+                              _mm_cmpeq_epi16(block, _mm_set1_epi16('\n')));
+    } else {
+        breaks = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                              _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(breaks));
+#else
+    unsigned mask = 0;
+    for (qsizetype i = 0; i < kUnits<Unit>; ++i) {
+        if (units[i] == u'\r' || units[i] == u'\n') {
+            mask |= kUnitBits<Unit> << (sizeof(Unit) * i);
+        }
+    }
+    return mask;
+#endif
+}
+
+// Bytes that are CR, LF or 0x80 and above, among the 16 at `bytes`.
+inline unsigned breaksOrHighIn(const uchar* bytes) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                                        _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(breaks, block)));
+#else
+    unsigned mask = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] >= 0x80) {
+            mask |= 1u << i;
+        }
+    }
+    return mask;
+#endif
+}
+
+// The lowest unit a mask of breaksIn() names, and the mask without it.
+template <typename Unit> int firstUnit(unsigned mask) {
+    return std::countr_zero(mask) / static_cast<int>(sizeof(Unit));
+}
+template <typename Unit> unsigned withoutFirst(unsigned mask) {
+    return mask & ~(kUnitBits<Unit> * (mask & (0u - mask)));
+}
+
+} // namespace quillmark::textbox::blocks
