@@ -13,6 +13,11 @@
 #                                        256 MiB), 1,000,000 short lines, copies,
 #                                        undo, peak memory (3 runs each by default)
 #   QUILLMARK_XSERVER_APP=path           measures another build of the program
+#   QUILLMARK_XSERVER_CLIP_TYPE=type     the type xclip serves the clipboard's text as,
+#                                        and reads copies back as: UTF8_STRING (the
+#                                        default: as xclip, xsel, xterm and Qt's
+#                                        programs offer it) or 'text/plain;charset=utf-8'
+#                                        (as GTK's programs and browsers offer it too)
 # Needs the Debian packages xvfb, xdotool, xclip, x11-utils (xdpyinfo) and
 # libx11-dev (to build xping); QUILLMARK_XPING_SRC names another xping.c.
 #
@@ -31,6 +36,7 @@ runs=${QUILLMARK_XSERVER_RUNS:-$([[ $part == large ]] && echo 3 || echo 5)}
 xping_src=${QUILLMARK_XPING_SRC:-$repo/../shared/tools/xping.c}
 out_dir=$repo/build/release/bench-xserver
 app=${QUILLMARK_XSERVER_APP:-$repo/build/release/app/quillmark}
+clip_type=${QUILLMARK_XSERVER_CLIP_TYPE:-UTF8_STRING}
 
 for tool in Xvfb xdotool xclip xdpyinfo cc; do
     command -v "$tool" >/dev/null || {
@@ -141,9 +147,9 @@ make_hex() {
 clip_file() {
     local size i
     size=$(wc -c <"$1")
-    xclip -selection clipboard -i "$1" >/dev/null 2>&1
+    xclip -selection clipboard -t "$clip_type" -i "$1" >/dev/null 2>&1
     for ((i = 0; i < 200; i++)); do
-        [[ $(xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null | wc -c) -eq $size ]] && return 0
+        [[ $(xclip -selection clipboard -o -t "$clip_type" 2>/dev/null | wc -c) -eq $size ]] && return 0
         sleep 0.05
     done
     die "the clipboard did not serve $1"
@@ -171,7 +177,7 @@ back_to_inp() { key shift+Tab shift+Tab shift+Tab; }
 
 print_figures() {
     echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; $runs runs each"
-    echo "Program: $app"
+    echo "Program: $app; the clipboard served as $clip_type"
     echo "Times in ms, median (min-max); answer: ping after the event (and a second ping); whole: from"
     echo "just before xdotool starts to the first reply (for copies and transfers: to the last byte read)."
     printf '%-62s %-24s %-24s %s\n' figure answer whole target
@@ -208,7 +214,7 @@ timed() {
 }
 
 # The clipboard's text read out by another program, as a paste does it.
-clip_out() { xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null | wc -c; }
+clip_out() { xclip -selection clipboard -o -t "$clip_type" 2>/dev/null | wc -c; }
 # Ctrl+A Ctrl+C in the focused box, then another program reads the copy
 # whole: asked again every 10 ms while the clipboard still holds what was
 # there before.

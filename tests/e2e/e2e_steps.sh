@@ -9,6 +9,9 @@
 #   d_type TEXT            types text
 #   d_clip_put TEXT        puts TEXT on the clipboard
 #   d_clip_put_file FILE   puts the contents of FILE on the clipboard
+#   d_clip_put_utf8 TEXT   puts TEXT on the clipboard as text/plain;charset=utf-8
+#                          alone (as GTK's programs and browsers name it)
+#   d_clip_get_utf8        prints the clipboard's text of that type
 #   d_clip_get             prints the clipboard's text, as it is
 #   d_primary_get          prints the primary selection's text, as it is
 #   d_click X Y BUTTON [COUNT]  clicks in the main window's client area
@@ -206,6 +209,35 @@ steps_primary_selection() {
     check "the mouse records nothing" "3438363536433643364613" "$(copied)"
 }
 
+# What a paste puts into the input box, as hex bytes of its copy: the
+# clipboard's text put there by $1 (d_clip_put or d_clip_put_utf8), read
+# back by $2, is $3.
+pasted_bytes() {
+    local put=$1 get=$2 text=$3
+    "$put" "$text" || return 1
+    wait_until 5 clip_served "$get" "$text" || return 1
+    d_key ctrl+l ctrl+v
+    copied | od -An -v -tx1 | xargs
+}
+clip_served() { [[ $("$1"; printf x) == "$2x" ]]; }
+
+# Pasted text, as the box holds it: line breaks of each kind become CR LF, a
+# byte order mark at the very start is dropped (as Qt's own text boxes drop
+# it), Latin-1 and wider units come through exactly, whichever type the
+# clipboard names the text by. The focus is in the input box.
+steps_paste_forms() {
+    local latin=$'\xEF\xBB\xBFa\nb\rc\r\nd\xC3\xA9' wide=$'\n\xEF\xBB\xBFx\n\xE2\x82\xAC\r'
+    local latin_held='61 0d 0a 62 0d 0a 63 0d 0a 64 c3 a9'
+    local wide_held='0d 0a ef bb bf 78 0d 0a e2 82 ac 0d 0a'
+    check "Latin-1 text with breaks of each kind, pasted as UTF-8 by name" "$latin_held" \
+        "$(pasted_bytes d_clip_put_utf8 d_clip_get_utf8 "$latin")"
+    check "text with a unit above U+00FF, pasted as UTF-8 by name" "$wide_held" \
+        "$(pasted_bytes d_clip_put_utf8 d_clip_get_utf8 "$wide")"
+    check "Latin-1 text with breaks of each kind, pasted as the clipboard's text" "$latin_held" \
+        "$(pasted_bytes d_clip_put d_clip_get "$latin")"
+    d_key ctrl+l
+}
+
 # A hex dump of 16 MiB on one line, pasted into the input box: the window
 # shows it and answers at once, and the decoder reads all of it. What the
 # paste cost is reported, not checked (the machine may be busy): the
@@ -254,6 +286,8 @@ steps_shared() {
     steps_separators
     steps_primary_selection
     steps_big_paste "$1"
+    back_tab && back_tab
+    steps_paste_forms
     steps_about
 }
 

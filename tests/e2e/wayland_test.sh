@@ -41,6 +41,9 @@ d_clip_put() {
     wayland_selection_put "$WAYLAND_WORKDIR/clip.txt"
 }
 d_clip_put_file() { wayland_selection_put "$1"; }
+# wl-copy names the text text/plain;charset=utf-8 already.
+d_clip_put_utf8() { d_clip_put "$1"; }
+d_clip_get_utf8() { d_clip_get; }
 d_clip_get() { wayland_selection_get; }
 d_primary_get() { wayland_selection_get --primary; }
 d_click() {

@@ -155,6 +155,13 @@ d_type() { x_type "$1"; }
 # xclip stays in the background to serve the selection; keep it off our pipes.
 d_clip_put() { printf '%s' "$1" | timeout "$X_TIMEOUT" xclip -selection clipboard -i >/dev/null 2>&1; }
 d_clip_put_file() { timeout "$X_TIMEOUT" xclip -selection clipboard -i <"$1" >/dev/null 2>&1; }
+d_clip_put_utf8() {
+    printf '%s' "$1" |
+        timeout "$X_TIMEOUT" xclip -selection clipboard -t 'text/plain;charset=utf-8' -i >/dev/null 2>&1
+}
+d_clip_get_utf8() {
+    timeout "$X_TIMEOUT" xclip -selection clipboard -o -t 'text/plain;charset=utf-8' 2>/dev/null
+}
 d_clip_get() { x_clip_get; }
 d_primary_get() { timeout "$X_TIMEOUT" xclip -selection primary -o -t UTF8_STRING 2>/dev/null; }
 

@@ -1,5 +1,4 @@
 // The text store: exact text, and line starts kept right by every edit.
-#include "ui/textbox/entered_text.h"
 #include "ui/textbox/text_store.h"
 
 #include <QRandomGenerator>
@@ -9,7 +8,6 @@
 using quillmark::textbox::TextStore;
 using quillmark::textbox::TextView;
 using quillmark::textbox::UnitText;
-using quillmark::textbox::withCrLfBreaks;
 
 namespace {
 
@@ -63,8 +61,6 @@ class TextStoreTest : public QObject {
     void gapReadyAfterAWholeText();
     void wideUnitInALongLine_data();
     void wideUnitInALongLine();
-    void userLineBreaks_data();
-    void userLineBreaks();
 };
 
 void TextStoreTest::linesOfText_data() {
@@ -375,35 +371,6 @@ void TextStoreTest::wideUnitInALongLine() {
     QVERIFY(all.isWide());
     QVERIFY(!store.isWide());
     check("whole text");
-}
-
-void TextStoreTest::userLineBreaks_data() {
-    QTest::addColumn<QString>("entered");
-    QTest::addColumn<QString>("stored");
-
-    QTest::newRow("no breaks") << QStringLiteral("a\u00A0b\u2028")
-                               << QStringLiteral("a\u00A0b\u2028");
-    QTest::newRow("each kind becomes CR LF")
-        << QStringLiteral("1\n2\r3\r\n4") << QStringLiteral("1\r\n2\r\n3\r\n4");
-    QTest::newRow("LF CR is two breaks") << QStringLiteral("\n\r") << QStringLiteral("\r\n\r\n");
-    QTest::newRow("break at the end") << QStringLiteral("z\r") << QStringLiteral("z\r\n");
-    // The text is searched for breaks eight units at a time, then unit by unit.
-    QTest::newRow("a break late in the second block")
-        << QStringLiteral("01234567 9abcd\nf") << QStringLiteral("01234567 9abcd\r\nf");
-    QTest::newRow("a break after the last block")
-        << QStringLiteral("0123456789abcdef\rx") << QStringLiteral("0123456789abcdef\r\nx");
-    QTest::newRow("no breaks, blocks and a tail")
-        << QStringLiteral("0123456789abcdef\u2029xy") << QStringLiteral("0123456789abcdef\u2029xy");
-}
-
-void TextStoreTest::userLineBreaks() {
-    QFETCH(QString, entered);
-    QFETCH(QString, stored);
-    QCOMPARE(withCrLfBreaks(entered), stored);
-    QCOMPARE(withCrLfBreaks(QStringView(entered)), stored);
-    if (entered == stored) {
-        QCOMPARE(withCrLfBreaks(entered).constData(), entered.constData()); // not a copy
-    }
 }
 
 QTEST_APPLESS_MAIN(TextStoreTest)
