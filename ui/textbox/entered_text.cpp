@@ -133,10 +133,11 @@ UnitText enteredText(UnitText text) {
         if constexpr (sizeof(*units) == 1) {
             return added == 0 ? std::move(text) : narrowWithCrLf(units, size, added);
         } else {
-            if (fitsNarrow(view)) {
+            if (!text.isKnownWide() && fitsNarrow(view)) {
                 return narrowWithCrLf(units, size, added);
             }
-            return added == 0 ? std::move(text) : UnitText(withCrLfBreaks(view.utf16()));
+            return UnitText::knownWide(added == 0 ? text.wideArray()
+                                                  : withCrLfBreaks(view.utf16()));
         }
     });
 }
@@ -169,11 +170,13 @@ UnitText enteredTextFromUtf8(QByteArray utf8) {
         return -1;
     });
     if (!fits) {
-        // A unit above U+00FF (or a broken sequence, which decodes to
-        // U+FFFD): Qt's own decoder reads it, its bytes let go of first.
+        // A unit above U+00FF, or a broken sequence, which decodes to U+FFFD
+        // (the one sequence that decodes to nothing, a byte order mark at the
+        // start, is passed over above): Qt's own decoder reads the bytes, let
+        // go of first, and the text is wide.
         QString wide = QString::fromUtf8(utf8);
         utf8 = QByteArray();
-        return enteredText(UnitText(std::move(wide)));
+        return enteredText(UnitText::knownWide(std::move(wide)));
     }
     if (from == 0 && pairs == 0 && added == 0) {
         // ASCII with every break CR LF: the bytes are the units. An array

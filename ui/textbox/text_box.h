@@ -52,7 +52,8 @@ class TextBox : public QWidget {
     //                              characters and the caret, hit tests
     //   text_box_keys.cpp          keys and their commands (key_map.cpp)
     //   text_box_mouse.cpp         mouse, wheel, drag and drop, context menu
-    //   text_box_copy_paste.cpp    clipboard and primary selection
+    //   text_box_copy_paste.cpp    clipboard and primary selection, the text
+    //                              a paste or a drop takes (entered_text.h)
     //   text_box_input_method.cpp  input methods and the pre-edit
     //   text_box_paint.cpp         painting
     //   text_box_accessible.cpp    assistive technology

@@ -135,7 +135,7 @@ UnitText TextStore::copyUnits(qsizetype from, qsizetype to) const {
 }
 
 void TextStore::setText(UnitText text) {
-    if (text.isWide()) {
+    if (text.isWide() && !text.isKnownWide()) {
         text = UnitText::compact(text.wideArray()); // shared until narrowed: `text` lets go of it
     }
     wide_ = text.isWide();

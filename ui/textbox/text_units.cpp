@@ -71,6 +71,12 @@ UnitText UnitText::fromNarrow(QByteArray latin1) {
     return text;
 }
 
+UnitText UnitText::knownWide(QString wide) {
+    UnitText text(std::move(wide));
+    text.knownWide_ = true;
+    return text;
+}
+
 UnitText UnitText::compact(QString text) {
     if (!fitsNarrow(QStringView(text))) {
         return UnitText(std::move(text));
@@ -81,17 +87,19 @@ UnitText UnitText::compact(QString text) {
 }
 
 void UnitText::append(const UnitText& other) {
+    const bool knownWide = knownWide_ || other.knownWide_; // its wide unit is in the join
     if (isWide_ == other.isWide_) {
         if (isWide_) {
             wide_ += other.wide_;
         } else {
             narrow_ += other.narrow_;
         }
-        return;
+    } else {
+        QString joined = toString();
+        joined += other.toString();
+        *this = UnitText(std::move(joined));
     }
-    QString joined = toString();
-    joined += other.toString();
-    *this = UnitText(std::move(joined));
+    knownWide_ = knownWide;
 }
 
 void UnitText::prepend(const UnitText& other) {

@@ -86,10 +86,14 @@ class UnitText {
     static UnitText fromNarrow(QByteArray latin1);
     // Narrow when every unit fits, wide (the array kept) otherwise.
     static UnitText compact(QString text);
+    // Wide, for a text known to hold a unit above U+00FF: compact() and
+    // whoever narrows what fits pass it over without a look at its units.
+    static UnitText knownWide(QString wide);
 
     qsizetype size() const { return isWide_ ? wide_.size() : narrow_.size(); }
     bool isEmpty() const { return size() == 0; }
     bool isWide() const { return isWide_; }
+    bool isKnownWide() const { return knownWide_; }
     TextView view() const {
         return isWide_ ? TextView(wide_) : TextView(QLatin1StringView(narrow_));
     }
@@ -108,6 +112,7 @@ class UnitText {
     QByteArray narrow_;
     QString wide_;
     bool isWide_ = false;
+    bool knownWide_ = false;
 };
 
 // Latin-1 units widened, or UTF-16 units that fit narrowed, into `out`.
