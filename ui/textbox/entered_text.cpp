@@ -70,9 +70,20 @@ template <typename In, typename Out> void writeWithCrLf(const In* units, qsizety
     convertUnits(units + done, size - done, out);
 }
 
+// The same, given what it adds: with nothing added every break is CR LF
+// already, and the units go over as they are, with no look for breaks.
+template <typename In, typename Out>
+void writeWithCrLf(const In* units, qsizetype size, qsizetype added, Out* out) {
+    if (added == 0) {
+        convertUnits(units, size, out);
+    } else {
+        writeWithCrLf(units, size, out);
+    }
+}
+
 template <typename Unit> UnitText narrowWithCrLf(const Unit* units, qsizetype size, qsizetype added) {
     QByteArray narrow(size + added, Qt::Uninitialized);
-    writeWithCrLf(units, size, reinterpret_cast<uchar*>(narrow.data()));
+    writeWithCrLf(units, size, added, reinterpret_cast<uchar*>(narrow.data()));
     return UnitText::fromNarrow(std::move(narrow));
 }
 
@@ -114,8 +125,9 @@ bool latin1PairAt(const uchar* bytes, qsizetype at, qsizetype size) {
 
 QString withCrLfBreaks(QStringView text) {
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
-    QString result(text.size() + addedByCrLf(units, text.size()), Qt::Uninitialized);
-    writeWithCrLf(units, text.size(), reinterpret_cast<char16_t*>(result.data()));
+    const qsizetype added = addedByCrLf(units, text.size());
+    QString result(text.size() + added, Qt::Uninitialized);
+    writeWithCrLf(units, text.size(), added, reinterpret_cast<char16_t*>(result.data()));
     return result;
 }
 
