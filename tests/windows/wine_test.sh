@@ -31,8 +31,20 @@ for argument in "${arguments[@]}"; do
     command+=" $argument"
 done
 
-wine cmd /c "$command"
-status=$?
+# Now and then, on a busy machine, Wine's cmd does not start the program
+# ("Can't recognize '...' as an internal or external command"): the program
+# never ran, so it is started again, up to twice more.
+output=$(mktemp "${TMPDIR:-/tmp}/quillmark-wine.XXXXXX")
+for attempt in 1 2 3; do
+    wine cmd /c "$command" >"$output" 2>&1
+    status=$?
+    if ((status == 0)) || ! grep -q "^Can't recognize '" "$output" || [[ -s ${log:-/dev/null} ]]; then
+        break
+    fi
+    echo "wine_test.sh: cmd did not start the program (attempt $attempt): $(head -c 300 "$output")" >&2
+done
+cat "$output"
+rm -f "$output"
 if [[ -n $log ]]; then
     cat "$log"
     rm -f "$log"
