@@ -27,18 +27,44 @@ void forEachBreak(const Unit* units, qsizetype size, const OnBreak& onBreak) {
     }
 }
 
+// Whether the break at `at` is a lone CR or a lone LF, which CR LF replaces.
+template <typename Unit> bool loneBreakAt(const Unit* units, qsizetype size, qsizetype at) {
+    return units[at] == u'\r' ? at + 1 == size || units[at + 1] != u'\n'
+                              : at == 0 || units[at - 1] != u'\r';
+}
+
 // How many units making every break CR LF adds: one for each lone CR and
 // each lone LF.
 template <typename Unit> qsizetype addedByCrLf(const Unit* units, qsizetype size) {
     qsizetype added = 0;
-    forEachBreak(units, size, [&](qsizetype at) {
-        if (units[at] == u'\r') {
-            added += at + 1 == size || units[at + 1] != u'\n';
-        } else {
-            added += at == 0 || units[at - 1] != u'\r';
-        }
-    });
+    forEachBreak(units, size, [&](qsizetype at) { added += loneBreakAt(units, size, at); });
     return added;
+}
+
+// The same for UTF-16, and in the same pass whether every unit fits one byte.
+struct WideLook {
+    qsizetype added = 0;
+    bool fits = false;
+};
+WideLook lookAtWide(const char16_t* units, qsizetype size) {
+    WideLook look;
+    blocks::UnitsOr all;
+    qsizetype at = 0;
+    for (; at + blocks::kUnits<char16_t> <= size; at += blocks::kUnits<char16_t>) {
+        all.add(units + at);
+        for (unsigned mask = blocks::breaksIn(units + at); mask != 0;
+             mask = blocks::withoutFirst<char16_t>(mask)) {
+            look.added += loneBreakAt(units, size, at + blocks::firstUnit<char16_t>(mask));
+        }
+    }
+    for (; at < size; ++at) {
+        all.add(units[at]);
+        if (units[at] == u'\r' || units[at] == u'\n') {
+            look.added += loneBreakAt(units, size, at);
+        }
+    }
+    look.fits = all.belowU0100();
+    return look;
 }
 
 // `count` units from one width into another.
@@ -140,18 +166,20 @@ QString withCrLfBreaks(const QString& text) {
 
 UnitText enteredText(UnitText text) {
     const TextView view = text.view();
-    return view.visit([&](const auto* units, qsizetype size) -> UnitText {
-        const qsizetype added = addedByCrLf(units, size);
-        if constexpr (sizeof(*units) == 1) {
-            return added == 0 ? std::move(text) : narrowWithCrLf(units, size, added);
-        } else {
-            if (!text.isKnownWide() && fitsNarrow(view)) {
-                return narrowWithCrLf(units, size, added);
-            }
-            return UnitText::knownWide(added == 0 ? text.wideArray()
-                                                  : withCrLfBreaks(view.utf16()));
-        }
-    });
+    if (!view.isWide()) {
+        const qsizetype added = addedByCrLf(view.narrow(), view.size());
+        return added == 0 ? std::move(text) : narrowWithCrLf(view.narrow(), view.size(), added);
+    }
+    const WideLook look = lookAtWide(view.wide(), view.size());
+    if (look.fits) {
+        return narrowWithCrLf(view.wide(), view.size(), look.added);
+    }
+    if (look.added == 0) {
+        return UnitText::knownWide(text.wideArray());
+    }
+    QString wide(view.size() + look.added, Qt::Uninitialized);
+    writeWithCrLf(view.wide(), view.size(), reinterpret_cast<char16_t*>(wide.data()));
+    return UnitText::knownWide(std::move(wide));
 }
 
 UnitText enteredTextFromUtf8(QByteArray utf8) {

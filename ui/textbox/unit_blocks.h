@@ -40,6 +40,40 @@ template <typename Unit> unsigned breaksIn(const Unit* units) {
 #endif
 }
 
+// UTF-16 units or-ed together a block at a time, beside the look for breaks:
+// whether every unit is below U+0100 comes with the same pass.
+class UnitsOr {
+  public:
+    void add(const char16_t* units) {
+#if defined(__SSE2__)
+        all_ = _mm_or_si128(all_, _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)));
+#else
+        for (qsizetype i = 0; i < kUnits<char16_t>; ++i) {
+            all_ |= units[i];
+        }
+#endif
+    }
+    void add(char16_t unit) { tail_ |= unit; }
+    bool belowU0100() const {
+#if defined(__SSE2__)
+        // The high byte of every unit is zero.
+        const __m128i high = _mm_srli_epi16(all_, 8);
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF &&
+               tail_ < 0x100;
+#else
+        return (all_ | tail_) < 0x100;
+#endif
+    }
+
+  private:
+#if defined(__SSE2__)
+    __m128i all_ = _mm_setzero_si128();
+#else
+    char16_t all_ = 0;
+#endif
+    char16_t tail_ = 0;
+};
+
 // Bytes that are CR, LF or 0x80 and above, among the 16 at `bytes`.
 inline unsigned breaksOrHighIn(const uchar* bytes) {
 #if defined(__SSE2__)
