@@ -642,6 +642,12 @@ void TextBoxTest::pasteFormats_data() {
         << QStringList{plain, utf8} << QList<QByteArray>{"plain", "utf8"} << "utf8";
     QTest::newRow("empty text") << QStringList{plain} << QList<QByteArray>{""} << "";
     QTest::newRow("empty UTF-8 text") << QStringList{utf8} << QList<QByteArray>{""} << "";
+    // A byte order mark at the start is dropped, as QString::fromUtf8 drops it.
+    QTest::newRow("UTF-8: a byte order mark alone")
+        << QStringList{utf8} << QList<QByteArray>{"\xEF\xBB\xBF"} << "";
+    QTest::newRow("UTF-8: a byte order mark, a lone CR")
+        << QStringList{utf8} << QList<QByteArray>{"\xEF\xBB\xBF" "a\rb\xEF\xBB\xBF"}
+        << "a\r\nb\uFEFF";
     QTest::newRow("no text") << QStringList{QStringLiteral("text/html")}
                              << QList<QByteArray>{"<b>x</b>"} << "";
 }

@@ -274,6 +274,8 @@ class TextBox : public QWidget {
     void insertFromMimeData(const QMimeData* data, qsizetype at);
     // The text a paste or a drop takes from `mime`; none when it holds no text.
     static std::optional<UnitText> textOfMimeData(const QMimeData& mime);
+    // Whether that text is not empty, found without decoding it.
+    static bool holdsTextToPaste(const QMimeData& mime);
     // Over the selection, as entered text (see entered_text.h).
     void insertUnits(UnitText units);
     QMimeData* selectionMimeData() const;

@@ -11,6 +11,21 @@
 
 namespace quillmark::textbox {
 
+bool TextBox::holdsTextToPaste(const QMimeData& mime) {
+    if (const auto* offer = qobject_cast<const SelectionMime*>(&mime)) {
+        return !offer->offeredView().isEmpty(); // no copy of a box's text to tell
+    }
+    const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+    if (mime.hasFormat(utf8Type)) {
+        // Not empty once decoded: anything but a byte order mark alone.
+        const QByteArray utf8 = mime.data(utf8Type);
+        if (!utf8.isNull()) {
+            return !utf8.isEmpty() && utf8 != QByteArrayLiteral("\xEF\xBB\xBF");
+        }
+    }
+    return !mime.text().isEmpty();
+}
+
 std::optional<UnitText> TextBox::textOfMimeData(const QMimeData& mime) {
     if (const auto* offer = qobject_cast<const SelectionMime*>(&mime)) {
         // From a box of this program: its units in the width it holds them

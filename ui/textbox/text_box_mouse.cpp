@@ -223,7 +223,7 @@ QMenu* TextBox::createContextMenu() {
     // As in Qt's text boxes, Paste is there for text that is not empty; text
     // in UTF-8 only (text/plain;charset=utf-8) counts too, as Ctrl+V pastes it.
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    const bool canPaste = clipboard && !clipboard->text().isEmpty();
+    const bool canPaste = clipboard && holdsTextToPaste(*clipboard);
     if (!readOnly_) {
         add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), [this] {
             undo();
