@@ -32,9 +32,9 @@ std::optional<UnitText> TextBox::textOfMimeData(const QMimeData& mime) {
         // (the array itself when the offer is all of its text).
         return offer->offeredUnits();
     }
-    // The UTF-8 itself where the owner names it so (Wayland's clients, and on
-    // X11 GTK's programs and browsers): Qt's text() would decode it into
-    // UTF-16 first, twice the size of hex text, for the box to narrow again.
+    // The UTF-8 itself where the owner names it so (GTK's programs, browsers,
+    // wl-copy): Qt's text() would decode it into UTF-16 first, twice the size
+    // of hex text, for the box to narrow again.
     const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
     if (mime.hasFormat(utf8Type)) {
         QByteArray utf8 = mime.data(utf8Type);
