@@ -164,7 +164,7 @@ void EnteredTextTest::utf8AsQtDecodesIt() {
 void EnteredTextTest::randomUtf8AsQtDecodesIt() {
     // Bytes drawn from breaks, ASCII and the pieces of well-formed and broken
     // sequences, so that they meet in every order.
-    const uchar alphabet[] = {'a', '\r', '\n', 0x00, 0xC2, 0xC3, 0x80, 0xA9, 0xBF,
+    const uchar alphabet[] = {'a',  '\r', '\n', 0x00, 0xC2, 0xC3, 0x80, 0xA9, 0xBF,
                               0xEF, 0xBB, 0xE2, 0x82, 0xAC, 0xC4, 0xF0, 0x9F};
     QRandomGenerator random(2027);
     for (int round = 0; round < 4000; ++round) {
@@ -175,7 +175,8 @@ void EnteredTextTest::randomUtf8AsQtDecodesIt() {
         }
         const QString fault = compareWithQt(utf8);
         if (!fault.isEmpty()) {
-            QFAIL(qPrintable(fault + QStringLiteral(" for ") + QString::fromLatin1(utf8.toHex(' '))));
+            QFAIL(
+                qPrintable(fault + QStringLiteral(" for ") + QString::fromLatin1(utf8.toHex(' '))));
         }
     }
 }

@@ -643,11 +643,11 @@ void TextBoxTest::pasteFormats_data() {
     QTest::newRow("empty text") << QStringList{plain} << QList<QByteArray>{""} << "";
     QTest::newRow("empty UTF-8 text") << QStringList{utf8} << QList<QByteArray>{""} << "";
     // A byte order mark at the start is dropped, as QString::fromUtf8 drops it.
+    const QByteArray bom = "\xEF\xBB\xBF";
     QTest::newRow("UTF-8: a byte order mark alone")
-        << QStringList{utf8} << QList<QByteArray>{"\xEF\xBB\xBF"} << "";
+        << QStringList{utf8} << QList<QByteArray>{bom} << "";
     QTest::newRow("UTF-8: a byte order mark, a lone CR")
-        << QStringList{utf8} << QList<QByteArray>{"\xEF\xBB\xBF" "a\rb\xEF\xBB\xBF"}
-        << "a\r\nb\uFEFF";
+        << QStringList{utf8} << QList<QByteArray>{bom + "a\rb" + bom} << "a\r\nb\uFEFF";
     QTest::newRow("no text") << QStringList{QStringLiteral("text/html")}
                              << QList<QByteArray>{"<b>x</b>"} << "";
 }

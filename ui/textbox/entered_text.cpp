@@ -107,7 +107,8 @@ void writeWithCrLf(const In* units, qsizetype size, qsizetype added, Out* out) {
     }
 }
 
-template <typename Unit> UnitText narrowWithCrLf(const Unit* units, qsizetype size, qsizetype added) {
+template <typename Unit>
+UnitText narrowWithCrLf(const Unit* units, qsizetype size, qsizetype added) {
     QByteArray narrow(size + added, Qt::Uninitialized);
     writeWithCrLf(units, size, added, reinterpret_cast<uchar*>(narrow.data()));
     return UnitText::fromNarrow(std::move(narrow));

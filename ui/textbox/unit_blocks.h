@@ -53,7 +53,9 @@ class UnitsOr {
         }
 #endif
     }
-    void add(char16_t unit) { tail_ |= unit; }
+    void add(char16_t unit) {
+        tail_ |= unit;
+    }
     bool belowU0100() const {
 #if defined(__SSE2__)
         // The high byte of every unit is zero.
