@@ -272,12 +272,13 @@ class TextBox : public QWidget {
     // Copy and paste (text_box_copy_paste.cpp).
     void setPrimarySelection();
     void insertFromMimeData(const QMimeData* data, qsizetype at);
-    // The text a paste or a drop takes from `mime`; none when it holds no text.
+    // The text a paste or a drop takes from `mime`, as entered text (see
+    // entered_text.h); none when it holds no text.
     static std::optional<UnitText> textOfMimeData(const QMimeData& mime);
     // Whether that text is not empty, found without decoding it.
     static bool holdsTextToPaste(const QMimeData& mime);
-    // Over the selection, as entered text (see entered_text.h).
-    void insertUnits(UnitText units);
+    // Over the selection: text made entered text already (entered_text.h).
+    void insertEntered(UnitText entered);
     QMimeData* selectionMimeData() const;
     void keepOffers(); // before the text changes: what was offered stays as it was
 

@@ -30,7 +30,7 @@ std::optional<UnitText> TextBox::textOfMimeData(const QMimeData& mime) {
     if (const auto* offer = qobject_cast<const SelectionMime*>(&mime)) {
         // From a box of this program: its units in the width it holds them
         // (the array itself when the offer is all of its text).
-        return offer->offeredUnits();
+        return enteredText(offer->offeredUnits());
     }
     // The UTF-8 itself where the owner names it so (GTK's programs, browsers,
     // wl-copy): Qt's text() would decode it into UTF-16 first, twice the size
@@ -48,7 +48,7 @@ std::optional<UnitText> TextBox::textOfMimeData(const QMimeData& mime) {
     if (text.isNull()) {
         return std::nullopt;
     }
-    return UnitText(std::move(text));
+    return enteredText(UnitText(std::move(text)));
 }
 
 QMimeData* TextBox::selectionMimeData() const {
@@ -106,7 +106,7 @@ void TextBox::insertFromMimeData(const QMimeData* mime, qsizetype at) {
         setSelection(at, at);
     }
     if (!text->isEmpty() || hasSelection()) {
-        insertUnits(*std::move(text));
+        insertEntered(*std::move(text));
     }
 }
 

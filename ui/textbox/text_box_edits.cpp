@@ -128,11 +128,11 @@ void TextBox::pushEdit(qsizetype pos, qsizetype removed, UnitText inserted, int 
 }
 
 void TextBox::insertText(const QString& text) {
-    insertUnits(UnitText(text));
+    insertEntered(enteredText(UnitText(text)));
 }
 
-void TextBox::insertUnits(UnitText units) {
-    pushEdit(selectionStart(), selectionEnd() - selectionStart(), enteredText(std::move(units)),
+void TextBox::insertEntered(UnitText entered) {
+    pushEdit(selectionStart(), selectionEnd() - selectionStart(), std::move(entered),
              EditCommand::kInsert);
 }
 

@@ -316,7 +316,7 @@ void TextBox::dropEvent(QDropEvent* event) {
         }
     }
     setSelection(at, at);
-    insertUnits(std::move(text));
+    insertEntered(std::move(text));
     undo_->endMacro();
     // The move is done here; the source must not remove the text again.
     event->setDropAction(fromHere ? Qt::CopyAction : action);
