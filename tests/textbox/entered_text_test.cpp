@@ -147,9 +147,9 @@ void EnteredTextTest::utf8AsQtDecodesIt_data() {
     QTest::newRow("empty") << QByteArray();
     for (const auto& piece : pieces) {
         for (const int before : {0, 1, 14, 15, 16, 17, 31, 33}) {
-            for (const bool after : {false, true}) {
-                QTest::addRow("%s after %d bytes%s", piece.name, before, after ? ", then more" : "")
-                    << QByteArray(before, 'a') + piece.bytes + (after ? "bc" : "");
+            for (const int after : {0, 2, 20}) {
+                QTest::addRow("%s, %d bytes before, %d after", piece.name, before, after)
+                    << QByteArray(before, 'a') + piece.bytes + QByteArray(after, 'z');
             }
         }
     }
@@ -162,16 +162,24 @@ void EnteredTextTest::utf8AsQtDecodesIt() {
 }
 
 void EnteredTextTest::randomUtf8AsQtDecodesIt() {
-    // Bytes drawn from breaks, ASCII and the pieces of well-formed and broken
-    // sequences, so that they meet in every order.
-    const uchar alphabet[] = {'a',  '\r', '\n', 0x00, 0xC2, 0xC3, 0x80, 0xA9, 0xBF,
-                              0xEF, 0xBB, 0xE2, 0x82, 0xAC, 0xC4, 0xF0, 0x9F};
+    // Texts of ASCII, breaks and Latin-1 pairs (read one byte a unit), and
+    // texts of single bytes that also make broken and wider sequences, so
+    // that every kind meets every other in every order and at every place in
+    // a block.
+    const QByteArray fitting[] = {"a",    "bc",       "\r",       "\n",
+                                  "\r\n", "\xC3\xA9", "\xC2\x80", "0123456789"};
+    const uchar bytes[] = {'a',  '\r', '\n', 0x00, 0xC2, 0xC3, 0x80, 0xA9, 0xBF,
+                           0xEF, 0xBB, 0xE2, 0x82, 0xAC, 0xC4, 0xF0, 0x9F};
     QRandomGenerator random(2027);
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
         QByteArray utf8;
-        const int length = random.bounded(72);
+        const int length = random.bounded(60);
         for (int i = 0; i < length; ++i) {
-            utf8 += static_cast<char>(alphabet[random.bounded(int(sizeof alphabet))]);
+            if (round % 2 == 0) {
+                utf8 += fitting[random.bounded(int(std::size(fitting)))];
+            } else {
+                utf8 += static_cast<char>(bytes[random.bounded(int(sizeof bytes))]);
+            }
         }
         const QString fault = compareWithQt(utf8);
         if (!fault.isEmpty()) {

@@ -121,21 +121,26 @@ UnitText narrowWithCrLf(const Unit* units, qsizetype size, qsizetype added) {
 template <typename OnSpecial>
 bool forEachSpecialByte(const uchar* bytes, qsizetype from, qsizetype size,
                         const OnSpecial& onSpecial) {
-    qsizetype at = from;
-    while (at < size) {
-        if (at + 16 <= size) {
-            const unsigned mask = blocks::breaksOrHighIn(bytes + at);
-            if (mask == 0) {
-                at += 16;
-                continue;
+    qsizetype at = from; // the bytes before it are passed
+    qsizetype block = from;
+    for (; block + 16 <= size; block += 16) {
+        // Every special byte of the block in turn, but those that the one
+        // before took with it (the LF of a CR LF, the second byte of a pair).
+        for (unsigned mask = blocks::breaksOrHighIn(bytes + block); mask != 0;
+             mask = blocks::withoutFirst<uchar>(mask)) {
+            const qsizetype special = block + blocks::firstUnit<uchar>(mask);
+            if (special >= at) {
+                at = onSpecial(special);
+                if (at < 0) {
+                    return false;
+                }
             }
-            at += blocks::firstUnit<uchar>(mask);
-        } else if (const uchar b = bytes[at]; b < 0x80 && b != '\r' && b != '\n') {
-            ++at;
-            continue;
         }
-        at = onSpecial(at);
-        if (at < 0) {
+    }
+    for (at = std::max(at, block); at < size;) {
+        if (const uchar b = bytes[at]; b < 0x80 && b != '\r' && b != '\n') {
+            ++at;
+        } else if (at = onSpecial(at); at < 0) {
             return false;
         }
     }
@@ -231,9 +236,15 @@ UnitText enteredTextFromUtf8(QByteArray utf8) {
     QByteArray narrow(size - from - pairs + added, Qt::Uninitialized);
     auto* out = reinterpret_cast<uchar*>(narrow.data());
     qsizetype done = from; // the bytes before it are written
+    const uchar* const outEnd = out + narrow.size();
     forEachSpecialByte(bytes, from, size, [&](qsizetype at) -> qsizetype {
-        std::memcpy(out, bytes + done, static_cast<std::size_t>(at - done));
-        out += at - done;
+        const qsizetype run = at - done;
+        if (run <= 16 && done + 16 <= size && out + 16 <= outEnd) {
+            std::memcpy(out, bytes + done, 16); // a short run (a short line) in one move
+        } else {
+            std::memcpy(out, bytes + done, static_cast<std::size_t>(run));
+        }
+        out += run;
         if (bytes[at] == '\r' || bytes[at] == '\n') {
             *out++ = '\r';
             *out++ = '\n';
