@@ -181,13 +181,13 @@ storeStarts2(const Unit* units, qsizetype pairs, qsizetype offset, qsizetype* ne
 
 template <typename Unit>
 void appendStarts(const Unit* units, qsizetype length, bool hasNext, qsizetype offset,
-                  std::vector<qsizetype>& out) {
+                  std::vector<qsizetype>& out, [[maybe_unused]] ScanPath path) {
     // Whole blocks while the unit behind the block can be read.
     const qsizetype readable = hasNext ? length + 1 : length;
     const qsizetype blocks = readable > 0 ? (readable - 1) / kBlock<Unit> : 0;
     qsizetype pairs = 0; // the first 2 * pairs blocks two at a time
 #if defined(__x86_64__)
-    if (haveAvx2()) {
+    if (path == ScanPath::kFastest && haveAvx2()) {
         pairs = blocks / 2;
     }
 #endif
@@ -216,13 +216,13 @@ void appendStarts(const Unit* units, qsizetype length, bool hasNext, qsizetype o
 } // namespace
 
 void appendLineStarts(const uchar* units, qsizetype length, bool hasNext, qsizetype offset,
-                      std::vector<qsizetype>& out) {
-    appendStarts(units, length, hasNext, offset, out);
+                      std::vector<qsizetype>& out, [[maybe_unused]] ScanPath path) {
+    appendStarts(units, length, hasNext, offset, out, path);
 }
 
 void appendLineStarts(const char16_t* units, qsizetype length, bool hasNext, qsizetype offset,
-                      std::vector<qsizetype>& out) {
-    appendStarts(units, length, hasNext, offset, out);
+                      std::vector<qsizetype>& out, [[maybe_unused]] ScanPath path) {
+    appendStarts(units, length, hasNext, offset, out, path);
 }
 
 } // namespace quillmark::textbox
