@@ -13,12 +13,12 @@ namespace {
 
 // The starts of units[0, length), read one unit at a time; units[length]
 // exists when `hasNext`.
-std::vector<qsizetype> startsByReading(const std::u16string& units, qsizetype length,
-                                       bool hasNext, qsizetype offset) {
+std::vector<qsizetype> startsByReading(const std::u16string& units, qsizetype length, bool hasNext,
+                                       qsizetype offset) {
     std::vector<qsizetype> starts;
     for (qsizetype at = 0; at < length; ++at) {
-        const bool lfNext = (at + 1 < length || hasNext) &&
-                            units[static_cast<std::size_t>(at + 1)] == u'\n';
+        const bool lfNext =
+            (at + 1 < length || hasNext) && units[static_cast<std::size_t>(at + 1)] == u'\n';
         if (units[static_cast<std::size_t>(at)] == u'\n' ||
             (units[static_cast<std::size_t>(at)] == u'\r' && !lfNext)) {
             starts.push_back(offset + at + 1);
@@ -99,7 +99,8 @@ void LineStartsTest::startsAsReadOneByOne() {
             appendLineStarts(narrow.data(), length, hasNext, offset, fromNarrow, path);
             const QByteArray where =
                 QStringLiteral("%1, next %2, path %3")
-                    .arg(described(units), hasNext ? described(std::u16string(1, next)) : u"none"_qs)
+                    .arg(described(units),
+                         hasNext ? described(std::u16string(1, next)) : u"none"_qs)
                     .arg(static_cast<int>(path))
                     .toUtf8();
             QVERIFY2(fromWide == expected, where.constData());

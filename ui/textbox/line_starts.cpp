@@ -29,8 +29,7 @@ template <typename Unit> __m128i lineEndBytes(const Unit* units) {
         const __m128i lf = _mm_cmpeq_epi16(block, _mm_set1_epi16('\n'));
         const __m128i cr = _mm_cmpeq_epi16(block, _mm_set1_epi16('\r'));
         const __m128i lfNext = _mm_cmpeq_epi16(next, _mm_set1_epi16('\n'));
-        return _mm_packs_epi16(_mm_or_si128(lf, _mm_andnot_si128(lfNext, cr)),
-                               _mm_setzero_si128());
+        return _mm_packs_epi16(_mm_or_si128(lf, _mm_andnot_si128(lfNext, cr)), _mm_setzero_si128());
     } else {
         const __m128i lf = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
         const __m128i cr = _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'));
@@ -143,11 +142,11 @@ template <typename Unit> __attribute__((target("avx2"))) unsigned lineEndsIn2(co
 }
 
 template <typename Unit>
-__attribute__((target("avx2,popcnt"))) std::size_t countEnds2(const Unit* units,
-                                                               qsizetype pairs) {
+__attribute__((target("avx2,popcnt"))) std::size_t countEnds2(const Unit* units, qsizetype pairs) {
     std::size_t found = 0;
     for (qsizetype pair = 0; pair < pairs; ++pair) {
-        found += static_cast<std::size_t>(_mm_popcnt_u32(lineEndsIn2(units + pair * 2 * kBlock<Unit>)));
+        found +=
+            static_cast<std::size_t>(_mm_popcnt_u32(lineEndsIn2(units + pair * 2 * kBlock<Unit>)));
     }
     return found;
 }
