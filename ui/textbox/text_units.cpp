@@ -71,11 +71,13 @@ UnitText UnitText::fromNarrow(QByteArray latin1) {
     return text;
 }
 
-UnitText UnitText::compact(QString text) {
+UnitText UnitText::compact(QString text, qsizetype room) {
     if (!fitsNarrow(QStringView(text))) {
         return UnitText(std::move(text));
     }
-    QByteArray narrow(text.size(), Qt::Uninitialized);
+    QByteArray narrow;
+    narrow.reserve(text.size() + room);
+    narrow.resize(text.size());
     narrowUnits(QStringView(text).utf16(), text.size(), reinterpret_cast<uchar*>(narrow.data()));
     return fromNarrow(std::move(narrow));
 }
