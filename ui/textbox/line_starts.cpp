@@ -115,10 +115,11 @@ qsizetype* storeStarts(const Unit* units, qsizetype from, qsizetype to, qsizetyp
 
 #if defined(__x86_64__)
 // The same two blocks at a time, on processors with AVX2 (checked at run
-// time), with the processor's popcount.
+// time), with the processor's popcount and bit instructions (BMI1).
 bool haveAvx2() {
-    static const bool have =
-        __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+    static const bool have = __builtin_cpu_supports("avx2") != 0 &&
+                             __builtin_cpu_supports("popcnt") != 0 &&
+                             __builtin_cpu_supports("bmi") != 0;
     return have;
 }
 
