@@ -110,9 +110,12 @@ void LineStartsTest::startsAsReadOneByOne() {
 }
 
 void LineStartsTest::startsAppendToWhatIsThere() {
-    // A long run (many blocks of each kind) behind starts found before.
+    // A long run behind starts found before: many blocks of each kind, and
+    // long lines, whose thousands of units hold no line end at all.
     const std::u16string units =
-        QStringLiteral("line\r\nab\rc\n\n").repeated(10'000).toStdU16String();
+        (QStringLiteral("line\r\nab\rc\n\n").repeated(700) + QString(9000, u'x') + u"\r"_qs)
+            .repeated(8)
+            .toStdU16String();
     const auto length = static_cast<qsizetype>(units.size());
     std::vector<qsizetype> expected{0, 7};
     for (const qsizetype start : startsByReading(units, length, false, 10)) {

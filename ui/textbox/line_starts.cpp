@@ -179,31 +179,71 @@ storeStarts2(const Unit* units, qsizetype pairs, qsizetype offset, qsizetype* ne
 }
 #endif
 
+// Blocks [from, to), two at a time where `pairs` (AVX2), the rest one at a time.
+template <typename Unit>
+std::size_t countRange(const Unit* units, qsizetype from, qsizetype to,
+                       [[maybe_unused]] bool pairs) {
+    std::size_t found = 0;
+#if defined(__x86_64__)
+    if (pairs) {
+        const qsizetype count = (to - from) / 2;
+        found = countEnds2(units + from * kBlock<Unit>, count);
+        from += 2 * count;
+    }
+#endif
+    return found + countEnds(units, from, to);
+}
+
+template <typename Unit>
+qsizetype* storeRange(const Unit* units, qsizetype from, qsizetype to, qsizetype offset,
+                      qsizetype* next, [[maybe_unused]] bool pairs) {
+#if defined(__x86_64__)
+    if (pairs) {
+        const qsizetype count = (to - from) / 2;
+        next = storeStarts2(units + from * kBlock<Unit>, count, offset + from * kBlock<Unit>, next);
+        from += 2 * count;
+    }
+#endif
+    return storeStarts(units, from, to, offset, next);
+}
+
+// Blocks counted together: a text with no line end in a part of it (a long
+// line) is read once there, by the count alone.
+constexpr qsizetype kPartBlocks = 256;
+
 template <typename Unit>
 void appendStarts(const Unit* units, qsizetype length, bool hasNext, qsizetype offset,
-                  std::vector<qsizetype>& out, [[maybe_unused]] ScanPath path) {
+                  std::vector<qsizetype>& out, ScanPath path) {
     // Whole blocks while the unit behind the block can be read.
     const qsizetype readable = hasNext ? length + 1 : length;
     const qsizetype blocks = readable > 0 ? (readable - 1) / kBlock<Unit> : 0;
-    qsizetype pairs = 0; // the first 2 * pairs blocks two at a time
+    bool pairs = false;
 #if defined(__x86_64__)
-    if (path == ScanPath::kFastest && haveAvx2()) {
-        pairs = blocks / 2;
+    pairs = path == ScanPath::kFastest && haveAvx2();
+#else
+    static_cast<void>(path);
+#endif
+    // The ends of each part (at most 4,096), then the starts of the parts
+    // that have any.
+    std::vector<std::uint16_t> partEnds(
+        static_cast<std::size_t>((blocks + kPartBlocks - 1) / kPartBlocks));
+    std::size_t found = 0;
+    for (std::size_t part = 0; part < partEnds.size(); ++part) {
+        const auto from = static_cast<qsizetype>(part) * kPartBlocks;
+        const auto count = countRange(units, from, std::min(from + kPartBlocks, blocks), pairs);
+        partEnds[part] = static_cast<std::uint16_t>(count);
+        found += count;
     }
-#endif
-    std::size_t found = countEnds(units, 2 * pairs, blocks);
-#if defined(__x86_64__)
-    found += pairs > 0 ? countEnds2(units, pairs) : 0;
-#endif
     const std::size_t kept = out.size();
     out.resize(kept + found + kSpareStores);
     qsizetype* next = out.data() + kept;
-#if defined(__x86_64__)
-    if (pairs > 0) {
-        next = storeStarts2(units, pairs, offset, next);
+    for (std::size_t part = 0; part < partEnds.size(); ++part) {
+        if (partEnds[part] != 0) {
+            const auto from = static_cast<qsizetype>(part) * kPartBlocks;
+            next =
+                storeRange(units, from, std::min(from + kPartBlocks, blocks), offset, next, pairs);
+        }
     }
-#endif
-    next = storeStarts(units, 2 * pairs, blocks, offset, next);
     out.resize(static_cast<std::size_t>(next - out.data()));
     for (qsizetype at = blocks * kBlock<Unit>; at < length; ++at) {
         const bool crLf = at + 1 < readable && units[at + 1] == u'\n';
