@@ -84,7 +84,12 @@ void TextStore::openGap(qsizetype pos, qsizetype count) {
     if (gapLength_ >= count) {
         return;
     }
-    const qsizetype grow = count - gapLength_ + gapRoom(size_);
+    // Room for a run of typing beyond what is asked, a little more in a long
+    // text, so that growing (a move of the text behind the gap) is rare.
+    constexpr qsizetype kLeastRoom = 1024;
+    constexpr qsizetype kMostRoom = qsizetype{4} << 20;
+    const qsizetype room = std::clamp<qsizetype>(size_ / 64, kLeastRoom, kMostRoom);
+    const qsizetype grow = count - gapLength_ + room;
     const qsizetype oldEnd = bufferSize();
     const qsizetype tail = oldEnd - (gapStart_ + gapLength_);
     resizeBuffer(oldEnd + grow);
@@ -134,21 +139,8 @@ UnitText TextStore::copyUnits(qsizetype from, qsizetype to) const {
 }
 
 void TextStore::setText(UnitText text) {
-    takeWhole(std::move(text), 0);
-}
-
-qsizetype TextStore::gapRoom(qsizetype size) {
-    // Room for a run of typing beyond what is asked, a little more in a long
-    // text, so that growing (a move of the text behind the gap) is rare.
-    constexpr qsizetype kLeastRoom = 1024;
-    constexpr qsizetype kMostRoom = qsizetype{4} << 20;
-    return std::clamp<qsizetype>(size / 64, kLeastRoom, kMostRoom);
-}
-
-void TextStore::takeWhole(UnitText text, qsizetype room) {
     if (text.isWide()) {
-        // Shared until narrowed: `text` lets go of it.
-        text = UnitText::compact(text.wideArray(), room);
+        text = UnitText::compact(text.wideArray()); // shared until narrowed: `text` lets go of it
     }
     wide_ = text.isWide();
     wideBuffer_ = wide_ ? text.wideArray() : QString();
@@ -317,10 +309,7 @@ TextStore::Change TextStore::replace(qsizetype pos, qsizetype removed, UnitText&
             *removedText = std::move(old);
         }
         old = UnitText(); // freed before the new text's lines are found
-        // A text narrowed here gets the room of the gap opened below at once:
-        // growing the array then moves nothing.
-        const qsizetype room = 1 + gapRoom(inserted.size());
-        takeWhole(std::move(inserted), room);
+        setText(std::move(inserted));
         inserted = UnitText();
         const bool detached = wide_ ? wideBuffer_.isDetached() : narrowBuffer_.isDetached();
         if (size_ > 0 && detached) {

@@ -60,10 +60,6 @@ class TextStore {
     void setText(UnitText text);
     // Gives up the whole text without a copy: the store is empty after it.
     UnitText takeText();
-    // The room the gap gets when it grows, in a text of `size` units. A whole
-    // text handed to replace() in an array with this much room (and one unit)
-    // behind its end is taken without a move.
-    static qsizetype gapRoom(qsizetype size);
 
     // Replaces the `removed` units at `pos` by `inserted`. Reports which lines
     // changed: lines [firstLine, firstLine + oldLines) of the text before are
@@ -112,9 +108,6 @@ class TextStore {
     void moveGapTo(qsizetype pos) const;
     // Makes room for `count` units in the gap, placed at `pos`.
     void openGap(qsizetype pos, qsizetype count);
-    // setText, narrowing a wide text that fits into an array with `room`
-    // units behind its end.
-    void takeWhole(UnitText text, qsizetype room);
     // Every line start s with from < s <= to, in order, read from the text.
     void scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>& out) const;
     Change updateStarts(qsizetype pos, qsizetype removed, qsizetype inserted);

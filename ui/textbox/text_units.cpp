@@ -71,13 +71,11 @@ UnitText UnitText::fromNarrow(QByteArray latin1) {
     return text;
 }
 
-UnitText UnitText::compact(QString text, qsizetype room) {
+UnitText UnitText::compact(QString text) {
     if (!fitsNarrow(QStringView(text))) {
         return UnitText(std::move(text));
     }
-    QByteArray narrow;
-    narrow.reserve(text.size() + room);
-    narrow.resize(text.size());
+    QByteArray narrow(text.size(), Qt::Uninitialized);
     narrowUnits(QStringView(text).utf16(), text.size(), reinterpret_cast<uchar*>(narrow.data()));
     return fromNarrow(std::move(narrow));
 }

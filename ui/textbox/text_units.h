@@ -84,9 +84,8 @@ class UnitText {
     explicit UnitText(TextView text);
     // One byte a unit: Latin-1.
     static UnitText fromNarrow(QByteArray latin1);
-    // Narrow when every unit fits, wide (the array kept) otherwise. A
-    // narrowed text's array has room for `room` more units behind its end.
-    static UnitText compact(QString text, qsizetype room = 0);
+    // Narrow when every unit fits, wide (the array kept) otherwise.
+    static UnitText compact(QString text);
 
     qsizetype size() const { return isWide_ ? wide_.size() : narrow_.size(); }
     bool isEmpty() const { return size() == 0; }
