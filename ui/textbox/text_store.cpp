@@ -174,7 +174,6 @@ namespace {
 // narrow ones): a bit for each byte of a unit, as SSE2 compares them all at
 // once (the portable loop does one at a time).
 template <typename Unit> constexpr qsizetype kBlock = 16 / sizeof(Unit);
-template <typename Unit> constexpr unsigned kUnitBits = (1u << sizeof(Unit)) - 1;
 
 template <typename Unit> unsigned breaksIn(const Unit* units) {
 #if defined(__SSE2__)
@@ -189,10 +188,11 @@ template <typename Unit> unsigned breaksIn(const Unit* units) {
     }
     return static_cast<unsigned>(_mm_movemask_epi8(breaks));
 #else
+    constexpr unsigned kUnitBits = (1u << sizeof(Unit)) - 1;
     unsigned mask = 0;
     for (qsizetype i = 0; i < kBlock<Unit>; ++i) {
         if (units[i] == u'\r' || units[i] == u'\n') {
-            mask |= kUnitBits<Unit> << (sizeof(Unit) * i);
+            mask |= kUnitBits << (sizeof(Unit) * i);
         }
     }
     return mask;
