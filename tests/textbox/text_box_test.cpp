@@ -196,6 +196,7 @@ class TextBoxTest : public QObject {
     void rowsFoundInSlices_data();
     void rowsFoundInSlices();
     void pasteAnswersBeforeItsRowsAreFound();
+    void pasteOverAllForgetsTheOldRows();
     void inputMethod();
     void inputMethodQueries();
     void mouse();
@@ -1447,6 +1448,33 @@ void TextBoxTest::rowsFoundInSlices() {
             QCOMPARE(sliced.rowStart(Row{line, row}), atOnce.rowStart(Row{line, row}));
         }
     }
+}
+
+void TextBoxTest::pasteOverAllForgetsTheOldRows() {
+    // Lines of several rows each, their rows counted (the view brought to the
+    // end counts the rows above it), and a paste over all of them of as many
+    // lines of one row: the view and the keys go by the new lines' rows.
+    QString wrapped;
+    QString oneRowEach;
+    for (int i = 0; i < 40; ++i) {
+        wrapped += QStringLiteral("words enough to wrap: ").repeated(12) + u"\r\n"_qs;
+        oneRowEach += QStringLiteral("line %1\n").arg(i);
+    }
+    const auto box = shownBox();
+    QVERIFY(box);
+    box->setText(wrapped);
+    play(box.get(), {"Ctrl+End", "PgUp", "PgUp"});
+    QGuiApplication::clipboard()->setText(oneRowEach);
+    play(box.get(), {"Ctrl+A", "Ctrl+V", "Ctrl+End", "PgUp", "Up"});
+
+    const auto fresh = shownBox();
+    QVERIFY(fresh);
+    fresh->setText(box->text());
+    play(fresh.get(), {"Ctrl+End", "PgUp", "Up"});
+    QCOMPARE(box->lineCount(), 41);
+    QCOMPARE(box->topRowStart(), fresh->topRowStart());
+    QCOMPARE(box->cursorPosition(), fresh->cursorPosition());
+    QCOMPARE(rowStarts(*box), rowStarts(*fresh));
 }
 
 void TextBoxTest::pasteAnswersBeforeItsRowsAreFound() {

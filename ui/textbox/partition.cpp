@@ -83,10 +83,7 @@ void Partition::insert(qsizetype index, const std::vector<qsizetype>& positions)
     }
     settleBefore(index);
     const auto added = static_cast<qsizetype>(positions.size());
-    positions_.insertDefault(index, added);
-    for (qsizetype i = 0; i < added; ++i) {
-        positions_[index + i] = positions[static_cast<std::size_t>(i)];
-    }
+    positions_.insert(index, positions.begin(), positions.end());
     if (stepLength_ != 0) {
         stepIndex_ += added;
     }

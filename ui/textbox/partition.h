@@ -23,6 +23,12 @@ class Partition {
         zero.push_back(0);
         return zero;
     }
+    // The ascending positions given, taken as they are (no copy).
+    static Partition of(std::vector<qsizetype>&& positions) {
+        Partition taken;
+        taken.positions_ = SplitVector<qsizetype>(std::move(positions));
+        return taken;
+    }
 
     qsizetype count() const { return positions_.size(); }
     bool empty() const { return positions_.empty(); }

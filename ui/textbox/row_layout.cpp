@@ -51,10 +51,8 @@ void RowLayout::setWidth(qreal width) {
 }
 
 void RowLayout::invalidateAll() {
-    lines_.clear();
-    lines_.insertDefault(0, store_.lineCount());
-    rowCounts_.clear();
-    rowCounts_.insertDefault(0, store_.lineCount());
+    lines_.assignDefault(store_.lineCount());
+    rowCounts_.assignDefault(store_.lineCount());
     liveLayouts_ = 0;
     rowShapes_.clear();
 }
@@ -179,6 +177,10 @@ void RowLayout::forgetOldLayouts() {
 
 void RowLayout::replaced(const TextStore::Change& change, qsizetype pos, qsizetype removed,
                          qsizetype inserted) {
+    if (pos == 0 && inserted == store_.size()) {
+        invalidateAll(); // a whole new text (a paste into an empty box, or over all of it)
+        return;
+    }
     rowShapes_.clear();
     rowCounts_.erase(change.firstLine, change.oldLines);
     rowCounts_.insertDefault(change.firstLine, change.newLines);

@@ -17,6 +17,11 @@ namespace quillmark::textbox {
 // be movable and default-constructible.
 template <typename T> class SplitVector {
   public:
+    SplitVector() = default;
+    // The elements of `elements`, taken as they are (no copy), the gap at the end.
+    explicit SplitVector(std::vector<T>&& elements)
+        : body_(std::move(elements)), gapStart_(static_cast<qsizetype>(body_.size())) {}
+
     qsizetype size() const { return static_cast<qsizetype>(body_.size()) - gapLength_; }
     bool empty() const { return size() == 0; }
 
@@ -26,6 +31,14 @@ template <typename T> class SplitVector {
     void clear() {
         body_.clear();
         gapStart_ = 0;
+        gapLength_ = 0;
+    }
+    // `count` default elements and nothing else, in one pass, in the room the
+    // vector had (memory already in use costs no page faults).
+    void assignDefault(qsizetype count) {
+        body_.clear();
+        body_.resize(static_cast<std::size_t>(count));
+        gapStart_ = count;
         gapLength_ = 0;
     }
 
@@ -48,6 +61,17 @@ template <typename T> class SplitVector {
         --gapLength_;
     }
     void push_back(T value) { insert(size(), std::move(value)); }
+    // Copies of [first, last) at `at`.
+    template <typename It> void insert(qsizetype at, It first, It last) {
+        const auto count = static_cast<qsizetype>(std::distance(first, last));
+        if (count <= 0) {
+            return;
+        }
+        makeRoom(at, count);
+        std::copy(first, last, body_.begin() + gapStart_);
+        gapStart_ += count;
+        gapLength_ -= count;
+    }
 
     void erase(qsizetype at, qsizetype count) {
         if (count <= 0) {

@@ -1,6 +1,6 @@
 #include "ui/textbox/text_store.h"
 
-#include "ui/textbox/unit_blocks.h"
+#include "ui/textbox/line_starts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,10 +145,9 @@ void TextStore::setText(UnitText text) {
     gapStart_ = bufferSize();
     gapLength_ = 0;
     size_ = bufferSize();
-    starts_ = Partition::startingAtZero();
-    std::vector<qsizetype> starts;
+    std::vector<qsizetype> starts{0};
     scanStarts(1, size_, starts);
-    starts_.insert(1, starts);
+    starts_ = Partition::of(std::move(starts)); // the scan's array itself
 }
 
 UnitText TextStore::takeText() {
@@ -165,36 +164,6 @@ UnitText TextStore::takeText() {
     return whole;
 }
 
-namespace {
-
-// Appends to `out`, offset by `first`, every line start that the units
-// [0, length) begin (with the unit at `length` only to tell CR LF apart;
-// `ends` says whether the text ends at `length`).
-template <typename Unit>
-void scanUnits(const Unit* units, qsizetype length, bool ends, qsizetype first,
-               std::vector<qsizetype>& out) {
-    const auto breakAt = [&](qsizetype at) {
-        const qsizetype start = at + 1; // a line starts behind this unit
-        if (units[at] == u'\n' || (start == length && ends) || units[start] != u'\n') {
-            out.push_back(first + start);
-        }
-    };
-    qsizetype at = 0;
-    for (; at + blocks::kUnits<Unit> <= length; at += blocks::kUnits<Unit>) {
-        for (unsigned mask = blocks::breaksIn(units + at); mask != 0;
-             mask = blocks::withoutFirst<Unit>(mask)) {
-            breakAt(at + blocks::firstUnit<Unit>(mask));
-        }
-    }
-    for (; at < length; ++at) {
-        if (units[at] == u'\r' || units[at] == u'\n') {
-            breakAt(at);
-        }
-    }
-}
-
-} // namespace
-
 // Appends to `out` every line start s with from <= s <= to. A line starts
 // after an LF, and after a CR that no LF follows. The units are compared a
 // block at a time, so a text of few breaks and one of many both cost little.
@@ -207,8 +176,9 @@ void TextStore::scanStarts(qsizetype from, qsizetype to, std::vector<qsizetype>&
     const qsizetype end = std::min(to + 1, size_);
     const TextView units = view(first, end);
     const bool ends = to == size_;
-    units.visit(
-        [&](const auto* data, qsizetype) { scanUnits(data, to - first, ends, first, out); });
+    units.visit([&](const auto* data, qsizetype) {
+        appendLineStarts(data, to - first, !ends, first, out);
+    });
 }
 
 TextStore::Change TextStore::updateStarts(qsizetype pos, qsizetype removed, qsizetype inserted) {
