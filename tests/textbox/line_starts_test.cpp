@@ -1,5 +1,5 @@
-// Line starts found a block at a time, in both widths and on both paths,
-// against a reading of one unit at a time.
+// Line starts found a block at a time, in both widths, against a reading of
+// one unit at a time.
 #include "ui/textbox/line_starts.h"
 
 #include <QRandomGenerator>
@@ -7,7 +7,6 @@
 #include <vector>
 
 using quillmark::textbox::appendLineStarts;
-using quillmark::textbox::ScanPath;
 
 namespace {
 
@@ -92,20 +91,16 @@ void LineStartsTest::startsAsReadOneByOne() {
         std::vector<uchar> narrow(wide.begin(), wide.end());
         const qsizetype offset = 1000;
         const std::vector<qsizetype> expected = startsByReading(wide, length, hasNext, offset);
-        for (const ScanPath path : {ScanPath::kFastest, ScanPath::kWithoutAvx2}) {
-            std::vector<qsizetype> fromWide;
-            appendLineStarts(wide.data(), length, hasNext, offset, fromWide, path);
-            std::vector<qsizetype> fromNarrow;
-            appendLineStarts(narrow.data(), length, hasNext, offset, fromNarrow, path);
-            const QByteArray where =
-                QStringLiteral("%1, next %2, path %3")
-                    .arg(described(units),
-                         hasNext ? described(std::u16string(1, next)) : u"none"_qs)
-                    .arg(static_cast<int>(path))
-                    .toUtf8();
-            QVERIFY2(fromWide == expected, where.constData());
-            QVERIFY2(fromNarrow == expected, where.constData());
-        }
+        std::vector<qsizetype> fromWide;
+        appendLineStarts(wide.data(), length, hasNext, offset, fromWide);
+        std::vector<qsizetype> fromNarrow;
+        appendLineStarts(narrow.data(), length, hasNext, offset, fromNarrow);
+        const QByteArray where =
+            QStringLiteral("%1, next %2")
+                .arg(described(units), hasNext ? described(std::u16string(1, next)) : u"none"_qs)
+                .toUtf8();
+        QVERIFY2(fromWide == expected, where.constData());
+        QVERIFY2(fromNarrow == expected, where.constData());
     }
 }
 
@@ -121,12 +116,10 @@ void LineStartsTest::startsAppendToWhatIsThere() {
     for (const qsizetype start : startsByReading(units, length, false, 10)) {
         expected.push_back(start);
     }
-    for (const ScanPath path : {ScanPath::kFastest, ScanPath::kWithoutAvx2}) {
-        std::vector<qsizetype> starts{0, 7};
-        appendLineStarts(units.data(), length, false, 10, starts, path);
-        QCOMPARE(starts.size(), expected.size());
-        QVERIFY(starts == expected);
-    }
+    std::vector<qsizetype> starts{0, 7};
+    appendLineStarts(units.data(), length, false, 10, starts);
+    QCOMPARE(starts.size(), expected.size());
+    QVERIFY(starts == expected);
 }
 
 QTEST_APPLESS_MAIN(LineStartsTest)

@@ -4,9 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -113,116 +111,16 @@ qsizetype* storeStarts(const Unit* units, qsizetype from, qsizetype to, qsizetyp
     return next;
 }
 
-#if defined(__x86_64__)
-// The same two blocks at a time, on processors with AVX2 (checked at run
-// time), with the processor's popcount and bit instructions (BMI1).
-bool haveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2") != 0 &&
-                             __builtin_cpu_supports("popcnt") != 0 &&
-                             __builtin_cpu_supports("bmi") != 0;
-    return have;
-}
-
-// A bit a byte, set at the first byte of each unit that ends a line.
-template <typename Unit> __attribute__((target("avx2"))) unsigned lineEndsIn2(const Unit* units) {
-    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 1));
-    if constexpr (sizeof(Unit) == 2) {
-        const __m256i lf = _mm256_cmpeq_epi16(block, _mm256_set1_epi16('\n'));
-        const __m256i cr = _mm256_cmpeq_epi16(block, _mm256_set1_epi16('\r'));
-        const __m256i lfNext = _mm256_cmpeq_epi16(next, _mm256_set1_epi16('\n'));
-        const __m256i ends = _mm256_or_si256(lf, _mm256_andnot_si256(lfNext, cr));
-        return static_cast<unsigned>(_mm256_movemask_epi8(ends)) & 0x55555555u;
-    } else {
-        const __m256i lf = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'));
-        const __m256i cr = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r'));
-        const __m256i lfNext = _mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n'));
-        return static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_or_si256(lf, _mm256_andnot_si256(lfNext, cr))));
-    }
-}
-
-template <typename Unit>
-__attribute__((target("avx2,popcnt"))) std::size_t countEnds2(const Unit* units, qsizetype pairs) {
-    std::size_t found = 0;
-    for (qsizetype pair = 0; pair < pairs; ++pair) {
-        found +=
-            static_cast<std::size_t>(_mm_popcnt_u32(lineEndsIn2(units + pair * 2 * kBlock<Unit>)));
-    }
-    return found;
-}
-
-// Four stores a pair of blocks: lines of ten units or more (nine and a
-// break) take the branch for more almost never.
-template <typename Unit>
-__attribute__((target("avx2,popcnt,bmi"))) qsizetype*
-storeStarts2(const Unit* units, qsizetype pairs, qsizetype offset, qsizetype* next) {
-    constexpr std::uint64_t kNone = std::uint64_t{1} << 32;
-    constexpr int kShift = sizeof(Unit) == 2 ? 1 : 0; // from the byte's bit to the unit
-    for (qsizetype pair = 0; pair < pairs; ++pair) {
-        const qsizetype at = pair * 2 * kBlock<Unit>;
-        const unsigned ends = lineEndsIn2(units + at);
-        const auto count = static_cast<qsizetype>(_mm_popcnt_u32(ends));
-        const qsizetype base = offset + at + 1;
-        std::uint64_t mask = ends | kNone;
-        for (int i = 0; i < 4; ++i) {
-            next[i] = base + (static_cast<qsizetype>(_tzcnt_u64(mask)) >> kShift);
-            mask = _blsr_u64(mask);
-        }
-        for (qsizetype stored = 4; stored < count; ++stored) {
-            next[stored] = base + (static_cast<qsizetype>(_tzcnt_u64(mask)) >> kShift);
-            mask = _blsr_u64(mask);
-        }
-        next += count;
-    }
-    return next;
-}
-#endif
-
-// Blocks [from, to), two at a time where `pairs` (AVX2), the rest one at a time.
-template <typename Unit>
-std::size_t countRange(const Unit* units, qsizetype from, qsizetype to,
-                       [[maybe_unused]] bool pairs) {
-    std::size_t found = 0;
-#if defined(__x86_64__)
-    if (pairs) {
-        const qsizetype count = (to - from) / 2;
-        found = countEnds2(units + from * kBlock<Unit>, count);
-        from += 2 * count;
-    }
-#endif
-    return found + countEnds(units, from, to);
-}
-
-template <typename Unit>
-qsizetype* storeRange(const Unit* units, qsizetype from, qsizetype to, qsizetype offset,
-                      qsizetype* next, [[maybe_unused]] bool pairs) {
-#if defined(__x86_64__)
-    if (pairs) {
-        const qsizetype count = (to - from) / 2;
-        next = storeStarts2(units + from * kBlock<Unit>, count, offset + from * kBlock<Unit>, next);
-        from += 2 * count;
-    }
-#endif
-    return storeStarts(units, from, to, offset, next);
-}
-
 // Blocks counted together: a text with no line end in a part of it (a long
 // line) is read once there, by the count alone.
 constexpr qsizetype kPartBlocks = 256;
 
 template <typename Unit>
 void appendStarts(const Unit* units, qsizetype length, bool hasNext, qsizetype offset,
-                  std::vector<qsizetype>& out, ScanPath path) {
+                  std::vector<qsizetype>& out) {
     // Whole blocks while the unit behind the block can be read.
     const qsizetype readable = hasNext ? length + 1 : length;
     const qsizetype blocks = readable > 0 ? (readable - 1) / kBlock<Unit> : 0;
-    bool pairs = false;
-#if defined(__x86_64__)
-    pairs = path == ScanPath::kFastest && haveAvx2();
-#else
-    static_cast<void>(path);
-#endif
     // The ends of each part (at most 4,096), then the starts of the parts
     // that have any.
     std::vector<std::uint16_t> partEnds(
@@ -230,7 +128,7 @@ void appendStarts(const Unit* units, qsizetype length, bool hasNext, qsizetype o
     std::size_t found = 0;
     for (std::size_t part = 0; part < partEnds.size(); ++part) {
         const auto from = static_cast<qsizetype>(part) * kPartBlocks;
-        const auto count = countRange(units, from, std::min(from + kPartBlocks, blocks), pairs);
+        const auto count = countEnds(units, from, std::min(from + kPartBlocks, blocks));
         partEnds[part] = static_cast<std::uint16_t>(count);
         found += count;
     }
@@ -240,8 +138,7 @@ void appendStarts(const Unit* units, qsizetype length, bool hasNext, qsizetype o
     for (std::size_t part = 0; part < partEnds.size(); ++part) {
         if (partEnds[part] != 0) {
             const auto from = static_cast<qsizetype>(part) * kPartBlocks;
-            next =
-                storeRange(units, from, std::min(from + kPartBlocks, blocks), offset, next, pairs);
+            next = storeStarts(units, from, std::min(from + kPartBlocks, blocks), offset, next);
         }
     }
     out.resize(static_cast<std::size_t>(next - out.data()));
@@ -256,13 +153,13 @@ void appendStarts(const Unit* units, qsizetype length, bool hasNext, qsizetype o
 } // namespace
 
 void appendLineStarts(const uchar* units, qsizetype length, bool hasNext, qsizetype offset,
-                      std::vector<qsizetype>& out, [[maybe_unused]] ScanPath path) {
-    appendStarts(units, length, hasNext, offset, out, path);
+                      std::vector<qsizetype>& out) {
+    appendStarts(units, length, hasNext, offset, out);
 }
 
 void appendLineStarts(const char16_t* units, qsizetype length, bool hasNext, qsizetype offset,
-                      std::vector<qsizetype>& out, [[maybe_unused]] ScanPath path) {
-    appendStarts(units, length, hasNext, offset, out, path);
+                      std::vector<qsizetype>& out) {
+    appendStarts(units, length, hasNext, offset, out);
 }
 
 } // namespace quillmark::textbox

@@ -16,13 +16,9 @@ namespace quillmark::textbox {
 // The units are compared a block at a time, counted first so that `out`
 // grows once, and stored without a branch per line end: a text of a million
 // short lines costs little more than one of none.
-//
-// `path` picks the code: the fastest this processor runs, or the one for
-// processors without AVX2 (for the tests, which compare the two).
-enum class ScanPath { kFastest, kWithoutAvx2 };
 void appendLineStarts(const uchar* units, qsizetype length, bool hasNext, qsizetype offset,
-                      std::vector<qsizetype>& out, ScanPath path = ScanPath::kFastest);
+                      std::vector<qsizetype>& out);
 void appendLineStarts(const char16_t* units, qsizetype length, bool hasNext, qsizetype offset,
-                      std::vector<qsizetype>& out, ScanPath path = ScanPath::kFastest);
+                      std::vector<qsizetype>& out);
 
 } // namespace quillmark::textbox
