@@ -11,8 +11,10 @@ namespace quillmark::textbox::blocks {
 
 // Units looked at 16 bytes at a time (8 wide units or 16 narrow ones): a bit
 // for each byte of a unit that is asked for, as SSE2 compares them all at
-// once (the portable loop does one unit at a time). The scans of line breaks
-// in the store and in text that comes in share them.
+// once (the portable loop does one unit at a time), for the look at text
+// that comes in (entered_text.cpp): its breaks, its bytes above ASCII, its
+// units above U+00FF. (Where lines start is found by line_starts.cpp, which
+// reads each block beside the unit behind it.)
 template <typename Unit> constexpr qsizetype kUnits = 16 / sizeof(Unit);
 template <typename Unit> constexpr unsigned kUnitBits = (1u << sizeof(Unit)) - 1;
 
