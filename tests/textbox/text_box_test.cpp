@@ -169,6 +169,8 @@ class TextBoxTest : public QObject {
     void caretAndSelection_data();
     void caretAndSelection();
     void caretNeverInsideALineBreak();
+    void caretStandsWhereTypingGoes_data();
+    void caretStandsWhereTypingGoes();
     void upDownKeepX();
     void pageKeys();
     void pasteFormats_data();
@@ -498,6 +500,33 @@ void TextBoxTest::caretNeverInsideALineBreak() {
     QCOMPARE(box->cursorPosition(), 9);
     play(box.get(), {"\"y"});
     QCOMPARE(box->text(), QStringLiteral("ax\r\nb\n\rc\ry\r\nd"));
+}
+
+void TextBoxTest::caretStandsWhereTypingGoes_data() {
+    QTest::addColumn<QString>("start");
+    QTest::newRow("end of a line") << "ab|\r\ncd";
+    QTest::newRow("empty line between two") << "ab\r\n|\r\ncd";
+    QTest::newRow("empty last line after CR LF") << "ab\r\n|";
+    QTest::newRow("empty last line after LF") << "ab\n|";
+    QTest::newRow("empty last line after CR") << "ab\r|";
+    QTest::newRow("two empty lines at the end") << "ab\r\n\r\n|";
+    QTest::newRow("empty text") << "|";
+}
+
+void TextBoxTest::caretStandsWhereTypingGoes() {
+    // The caret is drawn (and told to input methods) where the next
+    // character typed appears: on the empty line after a final line break,
+    // not at the end of the line before it.
+    QFETCH(QString, start);
+    const auto box = shownBox(start);
+    QVERIFY(box);
+    const QRect caret = box->cursorRect();
+    QVERIFY(caret.isValid());
+    const qsizetype at = box->cursorPosition();
+    play(box.get(), {"\"x"});
+    const QRect typed = box->characterRect(at);
+    QCOMPARE(caret.top(), typed.top());
+    QCOMPARE(caret.left(), typed.left());
 }
 
 void TextBoxTest::upDownKeepX() {
