@@ -1411,10 +1411,21 @@ void TextBoxTest::rowsFoundInSlices_data() {
     const QString mixed = longLine(3000); // marks, surrogate pairs, brackets, long words
     // Two long lines: the slices wrap toward a place in the second one.
     const QString lines = mixed + QStringLiteral("\r\n\r\n") + mixed.mid(7);
+    // Numbers longer than a row: a row that starts inside one, or at one
+    // after the space that ends the one before, breaks by what precedes it
+    // (the line breaking rules read "3." after a space as the start of a
+    // number, and at the start of a text as a place to break after).
+    QString numbers;
+    while (numbers.size() < 3000) {
+        numbers += QStringLiteral("3.14159265358979323846264338327950288 ");
+    }
     const struct {
         const char* name;
         QString text;
-    } texts[] = {{"space runs", spaces}, {"mixed words", mixed}, {"CR LF lines", lines}};
+    } texts[] = {{"space runs", spaces},
+                 {"mixed words", mixed},
+                 {"CR LF lines", lines},
+                 {"long numbers", numbers}};
     for (const auto& text : texts) {
         for (const qreal width : {37.0, 150.0, 292.0}) {
             // 1: a row a slice; 13 and 200 end slices inside words and
