@@ -197,6 +197,7 @@ class TextBoxTest : public QObject {
     void longLineEditBelowTheView();
     void rowsFoundInSlices_data();
     void rowsFoundInSlices();
+    void pasteAnswersBeforeItsRowsAreFound_data();
     void pasteAnswersBeforeItsRowsAreFound();
     void inputMethod();
     void inputMethodQueries();
@@ -1483,12 +1484,21 @@ void TextBoxTest::rowsFoundInSlices() {
     }
 }
 
+void TextBoxTest::pasteAnswersBeforeItsRowsAreFound_data() {
+    QTest::addColumn<qsizetype>("units"); // of the line pasted
+    QTest::addColumn<qsizetype>("slice"); // units wrapped between events
+    QTest::newRow("a line longer than a slice") << qsizetype{3'000'000} << TextBox::kWrapSlice;
+    QTest::newRow("slices of 64 units") << qsizetype{5000} << qsizetype{64};
+}
+
 void TextBoxTest::pasteAnswersBeforeItsRowsAreFound() {
     // A paste of a line too long to wrap at once stores the text and answers;
     // the view goes to the caret once slices between events have found its
     // row. Meanwhile keys and assistive technology read exact rows.
+    QFETCH(qsizetype, units);
+    QFETCH(qsizetype, slice);
     QString text;
-    for (int i = 0; text.size() < 3'000'000; ++i) {
+    for (int i = 0; text.size() < units; ++i) {
         text += QStringLiteral("word%1 ").arg(i % 997);
     }
     const auto fresh = shownBox();
@@ -1500,6 +1510,7 @@ void TextBoxTest::pasteAnswersBeforeItsRowsAreFound() {
     for (const bool keysFirst : {false, true}) {
         const auto box = shownBox();
         QVERIFY(box);
+        box->setWrapSlice(slice);
         QGuiApplication::clipboard()->setText(text);
         play(box.get(), {"Ctrl+V"});
         QCOMPARE(box->length(), text.size());
