@@ -398,8 +398,16 @@ class Session {
         // hidden widget gets its size only when it is shown; the box to
         // compare with is given its size the same way, but not put on screen
         // (where it would take the focus).
+        // Their font draws every character from one font, with no fallback:
+        // Qt loads a fallback font when a character first needs one, and a
+        // character measured before may then measure otherwise (U+0002, once
+        // U+E2E2 brought in a font that has both), so that a line laid out
+        // twice in one run could wrap in two ways with no fault of the box.
+        QFont font = box_.font();
+        font.setStyleStrategy(QFont::NoFontMerging);
         fresh_.setAttribute(Qt::WA_DontShowOnScreen);
         for (TextBox* each : {&fresh_, &box_}) {
+            each->setFont(font);
             each->resize(160, 110);
             each->show();
         }
