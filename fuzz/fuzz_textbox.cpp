@@ -950,13 +950,11 @@ class Session {
         }
         check(box_.isUndoAvailable() == model_.canUndo(), "whether undo is there");
         check(box_.isRedoAvailable() == model_.canRedo(), "whether redo is there");
-        qsizetype lines = 1;
-        for (qsizetype pos = 0; pos < text.size(); ++pos) {
-            if (const qsizetype lineBreak = breakAt(text, pos)) {
-                ++lines;
-                pos += lineBreak - 1;
-            }
-        }
+        // One line more than the breaks: each CR, each LF, less each CR LF
+        // counted twice (counted by Qt's functions, which the fuzzer does not
+        // trace unit by unit as it traces this file's loops).
+        const qsizetype lines =
+            1 + text.count(u'\r') + text.count(u'\n') - text.count(QStringLiteral("\r\n"));
         check(box_.lineCount() == lines, "the number of lines");
         check(box_.textView().isWide() == model_.wide(), "the width the text is held in");
         settledCaret(what);
