@@ -20,13 +20,14 @@
 //
 // Input: a first byte for how many units of a long line the box wraps
 // between events while an edit leaves the caret's row to be found (0: the
-// product's 2^20, else 1 to 255, so that an edit in a line of a few
-// thousand units leaves the rest to slices). Then one operation per byte
+// program's 2^20; 1 to 127: 1 to 16 units, a row at each turn; 128 to 255:
+// that many units, some rows at each turn), so that an edit in a line of a
+// few thousand units leaves the rest to slices. Then one operation per byte
 // (value modulo 20), some followed by their argument bytes. After every
 // operation the texts, the caret, the selection and whether undo and redo
 // are there must agree. While slices pend, the rows in view and where their
 // characters are must be those of a fresh box given the same text and
-// caret; when the operation byte is 120 or more, so must the rows of the
+// caret; when the operation byte is from 80 to 159, so must the rows of the
 // caret and the anchor, read (and so wrapped to) at once. The event loop
 // then runs no turn, one, four or until the slices end (the operation byte
 // divided by 20, modulo 4), so that the next operation lands while rows are
@@ -414,7 +415,7 @@ class Session {
     }
 
     void start(std::uint8_t slice) {
-        box_.setWrapSlice(slice == 0 ? TextBox::kWrapSlice : slice);
+        box_.setWrapSlice(slice == 0 ? TextBox::kWrapSlice : slice < 128 ? 1 + slice / 8 : slice);
         box_.setText(QString());
         model_.reset(QString());
         QGuiApplication::clipboard()->clear();
@@ -729,9 +730,11 @@ class Session {
 
     // After an operation that left slices pending: the rows read meanwhile
     // against a fresh box, then turns of the event loop. `turns` is the
-    // operation byte divided by 20 (0 to 12): from 6 on, the rows of the
-    // caret and the anchor are read first; modulo 4, it is no turn, one,
-    // four, or as many as the slices take.
+    // operation byte divided by 20 (0 to 12): from 4 to 7, the rows of the
+    // caret and the anchor are read first (so each choice of turns below
+    // meets rows found on demand once, and slices left to themselves twice
+    // or more); modulo 4, it is no turn, one, four, or as many as the slices
+    // take.
     void whileSlicesPend(unsigned turns) {
         if (!slicesPending()) {
             return;
@@ -739,7 +742,7 @@ class Session {
         fresh_.setText(box_.text());
         fresh_.setSelection(box_.anchorPosition(), box_.cursorPosition());
         compareRowsInView();
-        if (turns >= 6u) {
+        if (turns / 4u == 1u) {
             compareRowsAt(box_.cursorPosition());
             compareRowsAt(box_.anchorPosition());
             compareRect(box_.cursorPosition(), box_.characterRectAnywhere(box_.cursorPosition()));
