@@ -18,18 +18,31 @@
 // Ctrl+Backspace come from plain rules of the model's own (namespace plain
 // below), not from the box's.
 //
-// Input: one operation per byte (value modulo 20), some followed by their
-// argument bytes. After every operation the texts, the caret, the selection
-// and whether undo and redo are there must agree; at the end of a share of
-// the inputs the box is painted and the rows it kept through the edits are
-// compared: a line of up to 1024 units with QTextLayout's rows for it (the
-// box lays such a line out as Qt's text widgets do), a longer one with the
-// rows the box finds for the same text given afresh (it measures those by
-// kept advances, which QTextLayout's shaping may beat by a kerning pair).
+// Input: a first byte for how many units of a long line the box wraps
+// between events while an edit leaves the caret's row to be found (0: the
+// program's 2^20; 1 to 127: 1 to 16 units, a row at each turn; 128 to 255:
+// that many units, some rows at each turn), so that an edit in a line of a
+// few thousand units leaves the rest to slices. Then one operation per byte
+// (value modulo 20), some followed by their argument bytes. After every
+// operation the texts, the caret, the selection and whether undo and redo
+// are there must agree. While slices pend, the rows in view and where their
+// characters are must be those of a fresh box given the same text and
+// caret; when the operation byte is from 80 to 159, so must the rows of the
+// caret and the anchor, read (and so wrapped to) at once. The event loop
+// then runs no turn, one, four or until the slices end (the operation byte
+// divided by 20, modulo 4), so that the next operation lands while rows are
+// being found or after; when they end the view must show the caret. At the
+// end of a share of the inputs the box is painted and the rows it kept
+// through the edits are compared: a line of up to 1024 units with
+// QTextLayout's rows for it (the box lays such a line out as Qt's text
+// widgets do), a longer one with the rows a box given the same text afresh
+// finds in one go from the line's start (it measures those by kept advances,
+// which QTextLayout's shaping may beat by a kerning pair).
 
 #include "fuzz/fuzz_input.h"
 #include "ui/textbox/text_box.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -37,6 +50,8 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -381,12 +396,26 @@ class Session {
   public:
     Session() {
         // A few rows of a few words: wrapping and scrolling. Shown, as a
-        // hidden widget gets its size only when it is shown.
-        box_.resize(160, 110);
-        box_.show();
+        // hidden widget gets its size only when it is shown; the box to
+        // compare with is given its size the same way, but not put on screen
+        // (where it would take the focus).
+        // Their font draws every character from one font, with no fallback:
+        // Qt loads a fallback font when a character first needs one, and a
+        // character measured before may then measure otherwise (U+0002, once
+        // U+E2E2 brought in a font that has both), so that a line laid out
+        // twice in one run could wrap in two ways with no fault of the box.
+        QFont font = box_.font();
+        font.setStyleStrategy(QFont::NoFontMerging);
+        fresh_.setAttribute(Qt::WA_DontShowOnScreen);
+        for (TextBox* each : {&fresh_, &box_}) {
+            each->setFont(font);
+            each->resize(160, 110);
+            each->show();
+        }
     }
 
-    void start() {
+    void start(std::uint8_t slice) {
+        box_.setWrapSlice(slice == 0 ? TextBox::kWrapSlice : slice < 128 ? 1 + slice / 8 : slice);
         box_.setText(QString());
         model_.reset(QString());
         QGuiApplication::clipboard()->clear();
@@ -394,7 +423,8 @@ class Session {
     }
 
     void run(ByteReader& in) {
-        const int op = in.byte() % 20;
+        const std::uint8_t code = in.byte();
+        const int op = code % 20;
         model_.beginOperation();
         const qsizetype cursor = box_.cursorPosition();
         const qsizetype from = box_.selectionStart();
@@ -581,11 +611,13 @@ class Session {
         }
         compare("after an operation");
         if (trace()) {
-            std::fprintf(stderr, "op %d: %s caret %lld anchor %lld\n", op,
+            std::fprintf(stderr, "op %d: %s caret %lld anchor %lld%s\n", op,
                          box_.text().toUtf8().toPercentEncoding().constData(),
                          static_cast<long long>(box_.cursorPosition()),
-                         static_cast<long long>(box_.anchorPosition()));
+                         static_cast<long long>(box_.anchorPosition()),
+                         slicesPending() ? ", slices pending" : "");
         }
+        whileSlicesPend(code / 20u);
     }
 
     // The costly checks, at the end of an input: painting, and the rows the
@@ -602,7 +634,7 @@ class Session {
         const QString text = box_.text();
         box_.setText(QString(text));
         model_.reset(text);
-        std::vector<qsizetype> afresh = rowsOf(box_);
+        std::vector<qsizetype> afresh = rowsOf(box_, true);
         withTextLayoutRows(text, afresh);
         if (kept != afresh) {
             std::size_t i = 0;
@@ -660,15 +692,22 @@ class Session {
         rows = std::move(out);
     }
 
-    // Where every row starts and ends, as the box has them.
-    static std::vector<qsizetype> rowsOf(TextBox& box) {
+    // Where every row starts and ends, as the box has them; with
+    // `eachLineInOneGo`, the row of each line's end is asked for first, so
+    // that a long line the box has not wrapped yet is wrapped in one go from
+    // its start (and not a row at a time, each going on from the last).
+    static std::vector<qsizetype> rowsOf(TextBox& box, bool eachLineInOneGo = false) {
+        const QString text = box.text();
         std::vector<qsizetype> rows;
         for (qsizetype pos = 0;;) {
+            if (eachLineInOneGo && (pos == 0 || breakBefore(text, pos) > 0)) {
+                (void)box.rowStartOf(lineEndOf(text, pos));
+            }
             const qsizetype start = box.rowStartOf(pos);
             const qsizetype end = box.rowEndOf(pos);
             rows.push_back(start);
             rows.push_back(end);
-            if (const qsizetype lineBreak = breakAt(box.text(), end)) {
+            if (const qsizetype lineBreak = breakAt(text, end)) {
                 pos = end + lineBreak;
             } else if (end >= box.length()) {
                 break;
@@ -681,6 +720,127 @@ class Session {
     }
 
   private:
+    // Whether the box has slices of a long line to wrap toward the caret: its
+    // zero timer (the only timer of the box that runs at 0 ms) is registered.
+    bool slicesPending() {
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&box_);
+        return std::any_of(timers.begin(), timers.end(),
+                           [](const auto& timer) { return timer.interval == 0; });
+    }
+
+    // After an operation that left slices pending: the rows read meanwhile
+    // against a fresh box, then turns of the event loop. `turns` is the
+    // operation byte divided by 20 (0 to 12): from 4 to 7, the rows of the
+    // caret and the anchor are read first (so each choice of turns below
+    // meets rows found on demand once, and slices left to themselves twice
+    // or more); modulo 4, it is no turn, one, four, or as many as the slices
+    // take.
+    void whileSlicesPend(unsigned turns) {
+        if (!slicesPending()) {
+            return;
+        }
+        fresh_.setText(box_.text());
+        fresh_.setSelection(box_.anchorPosition(), box_.cursorPosition());
+        compareRowsInView();
+        if (turns / 4u == 1u) {
+            compareRowsAt(box_.cursorPosition());
+            compareRowsAt(box_.anchorPosition());
+            compareRect(box_.cursorPosition(), box_.characterRectAnywhere(box_.cursorPosition()));
+        }
+        constexpr int kUntilTheEnd = 100000; // turns: far more than a line of this size needs
+        const int wanted = std::array{0, 1, 4, kUntilTheEnd}[turns % 4u];
+        int turned = 0;
+        while (turned < wanted && slicesPending()) {
+            QCoreApplication::processEvents();
+            ++turned;
+        }
+        if (trace()) {
+            std::fprintf(stderr, "slices pending: %d turns of %d wanted, %s\n", turned, wanted,
+                         slicesPending() ? "still pending" : "ended");
+        }
+        check(!slicesPending() || turned < kUntilTheEnd, "slices that never end");
+        if (turned > 0 && !slicesPending()) {
+            check(caretInView(), "the view after the slices ended");
+        }
+        compare("while slices pend");
+    }
+
+    // Where `pos` is drawn in the box (`rect`, in the box's coordinates) and
+    // in the fresh box, each taken from the top of the box's first row in
+    // view: the same rectangle, but for a pixel up or down where the rows'
+    // tops, a fraction of a pixel apart, are rounded on their own.
+    void compareRect(qsizetype pos, QRect rect) {
+        const qsizetype top = box_.topRowStart();
+        const QRect boxTop = box_.characterRectAnywhere(top);
+        const QRect freshTop = fresh_.characterRectAnywhere(top);
+        const QRect fresh = fresh_.characterRectAnywhere(pos);
+        const int dy = (rect.top() - boxTop.top()) - (fresh.top() - freshTop.top());
+        if (rect.left() != fresh.left() || rect.width() != fresh.width() || std::abs(dy) > 1 ||
+            std::abs(rect.height() - fresh.height()) > 1) {
+            std::fprintf(stderr, "position %lld: box %d,%d %dx%d, fresh %d,%d %dx%d from the top\n",
+                         static_cast<long long>(pos), rect.x(), rect.y() - boxTop.top(),
+                         rect.width(), rect.height(), fresh.x(), fresh.y() - freshTop.top(),
+                         fresh.width(), fresh.height());
+            std::fprintf(stderr,
+                         "its row: box %lld to %lld (top %lld), fresh %lld to %lld; caret %lld\n",
+                         static_cast<long long>(box_.rowStartOf(pos)),
+                         static_cast<long long>(box_.rowEndOf(pos)), static_cast<long long>(top),
+                         static_cast<long long>(fresh_.rowStartOf(pos)),
+                         static_cast<long long>(fresh_.rowEndOf(pos)),
+                         static_cast<long long>(box_.cursorPosition()));
+            quillmark::fuzz::fail("where a character is drawn while slices pend");
+        }
+    }
+
+    void compareRowsAt(qsizetype pos) {
+        check(box_.rowStartOf(pos) == fresh_.rowStartOf(pos) &&
+                  box_.rowEndOf(pos) == fresh_.rowEndOf(pos),
+              "a row read while slices pend");
+    }
+
+    // The row starts from the view's top on: the first `count` rows, or as
+    // many as the text has.
+    std::vector<qsizetype> rowsFromTop(std::size_t count) const {
+        const QString& text = model_.text();
+        std::vector<qsizetype> starts;
+        for (qsizetype pos = box_.topRowStart(); starts.size() < count;) {
+            starts.push_back(pos);
+            const qsizetype end = box_.rowEndOf(pos);
+            if (const qsizetype lineBreak = breakAt(text, end)) {
+                pos = end + lineBreak;
+            } else if (end >= text.size()) {
+                break;
+            } else {
+                pos = end;
+            }
+        }
+        return starts;
+    }
+
+    // The rows in view and the one below, each where the fresh box has it,
+    // and where their first characters, the caret and the anchor are drawn.
+    void compareRowsInView() {
+        const auto rows = static_cast<std::size_t>(box_.rowsInView()) + 1;
+        for (const qsizetype start : rowsFromTop(rows)) {
+            compareRowsAt(start);
+            check(fresh_.rowStartOf(start) == start, "a row in view while slices pend");
+            compareRect(start, box_.characterRect(start));
+        }
+        for (const qsizetype pos : {box_.cursorPosition(), box_.anchorPosition()}) {
+            if (const QRect rect = box_.characterRect(pos); !rect.isNull()) {
+                compareRect(pos, rect);
+            }
+        }
+    }
+
+    // Whether the caret's row is one of the rows the view shows whole.
+    bool caretInView() const {
+        const std::vector<qsizetype> shown =
+            rowsFromTop(static_cast<std::size_t>(box_.rowsInView()));
+        return std::find(shown.begin(), shown.end(), box_.rowStartOf(box_.cursorPosition())) !=
+               shown.end();
+    }
+
     // QUILLMARK_FUZZ_TRACE=1 prints every operation and what it left.
     static bool trace() {
         static const bool on = qEnvironmentVariableIntValue("QUILLMARK_FUZZ_TRACE") == 1;
@@ -793,19 +953,18 @@ class Session {
         }
         check(box_.isUndoAvailable() == model_.canUndo(), "whether undo is there");
         check(box_.isRedoAvailable() == model_.canRedo(), "whether redo is there");
-        qsizetype lines = 1;
-        for (qsizetype pos = 0; pos < text.size(); ++pos) {
-            if (const qsizetype lineBreak = breakAt(text, pos)) {
-                ++lines;
-                pos += lineBreak - 1;
-            }
-        }
+        // One line more than the breaks: each CR, each LF, less each CR LF
+        // counted twice (counted by Qt's functions, which the fuzzer does not
+        // trace unit by unit as it traces this file's loops).
+        const qsizetype lines =
+            1 + text.count(u'\r') + text.count(u'\n') - text.count(QStringLiteral("\r\n"));
         check(box_.lineCount() == lines, "the number of lines");
         check(box_.textView().isWide() == model_.wide(), "the width the text is held in");
         settledCaret(what);
     }
 
     TextBox box_;
+    TextBox fresh_; // given the box's text and caret, to compare rows with
     Model model_;
 };
 
@@ -828,8 +987,8 @@ Session& session() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Session& box = session();
-    box.start();
     ByteReader in(data, size);
+    box.start(in.byte());
     while (!in.done()) {
         box.run(in);
     }

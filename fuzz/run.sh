@@ -25,10 +25,11 @@ build=build/fuzz
 #   To String. Longer inputs only repeat those states, while each HEX To
 #   String step decodes an ever longer box, a cost that grows with the square
 #   of the input's length; long texts are the decoder target's task.
-# - textbox: one operation per byte or a few, so up to some hundred edits,
-#   moves, undos and redos on a text of up to a few thousand units: the merge
-#   rules of undo steps, the line breaks and pairs a caret must not split and
-#   the rows kept through edits are all a few operations away.
+# - textbox: a byte for the units wrapped between events, then one operation
+#   per byte or a few, so up to some hundred edits, moves, undos and redos on
+#   a text of up to a few thousand units: the merge rules of undo steps, the
+#   line breaks and pairs a caret must not split, the rows kept through edits
+#   and those found in slices of a few units are all a few operations away.
 declare -A max_len=([decoder]=1024 [recorder]=128 [textbox]=512)
 # Options of a target's own, apart by spaces. The text box's: no leak check
 # after each input, where Qt's caches (fonts, glyphs) grow the heap and

@@ -169,6 +169,8 @@ class TextBoxTest : public QObject {
     void caretAndSelection_data();
     void caretAndSelection();
     void caretNeverInsideALineBreak();
+    void caretStandsWhereTypingGoes_data();
+    void caretStandsWhereTypingGoes();
     void upDownKeepX();
     void pageKeys();
     void pasteFormats_data();
@@ -195,6 +197,7 @@ class TextBoxTest : public QObject {
     void longLineEditBelowTheView();
     void rowsFoundInSlices_data();
     void rowsFoundInSlices();
+    void pasteAnswersBeforeItsRowsAreFound_data();
     void pasteAnswersBeforeItsRowsAreFound();
     void pasteOverAllForgetsTheOldRows();
     void inputMethod();
@@ -499,6 +502,33 @@ void TextBoxTest::caretNeverInsideALineBreak() {
     QCOMPARE(box->cursorPosition(), 9);
     play(box.get(), {"\"y"});
     QCOMPARE(box->text(), QStringLiteral("ax\r\nb\n\rc\ry\r\nd"));
+}
+
+void TextBoxTest::caretStandsWhereTypingGoes_data() {
+    QTest::addColumn<QString>("start");
+    QTest::newRow("end of a line") << "ab|\r\ncd";
+    QTest::newRow("empty line between two") << "ab\r\n|\r\ncd";
+    QTest::newRow("empty last line after CR LF") << "ab\r\n|";
+    QTest::newRow("empty last line after LF") << "ab\n|";
+    QTest::newRow("empty last line after CR") << "ab\r|";
+    QTest::newRow("two empty lines at the end") << "ab\r\n\r\n|";
+    QTest::newRow("empty text") << "|";
+}
+
+void TextBoxTest::caretStandsWhereTypingGoes() {
+    // The caret is drawn (and told to input methods) where the next
+    // character typed appears: on the empty line after a final line break,
+    // not at the end of the line before it.
+    QFETCH(QString, start);
+    const auto box = shownBox(start);
+    QVERIFY(box);
+    const QRect caret = box->cursorRect();
+    QVERIFY(caret.isValid());
+    const qsizetype at = box->cursorPosition();
+    play(box.get(), {"\"x"});
+    const QRect typed = box->characterRect(at);
+    QCOMPARE(caret.top(), typed.top());
+    QCOMPARE(caret.left(), typed.left());
 }
 
 void TextBoxTest::upDownKeepX() {
@@ -1389,10 +1419,21 @@ void TextBoxTest::rowsFoundInSlices_data() {
     const QString mixed = longLine(3000); // marks, surrogate pairs, brackets, long words
     // Two long lines: the slices wrap toward a place in the second one.
     const QString lines = mixed + QStringLiteral("\r\n\r\n") + mixed.mid(7);
+    // Numbers longer than a row: a row that starts inside one, or at one
+    // after the space that ends the one before, breaks by what precedes it
+    // (the line breaking rules read "3." after a space as the start of a
+    // number, and at the start of a text as a place to break after).
+    QString numbers;
+    while (numbers.size() < 3000) {
+        numbers += QStringLiteral("3.14159265358979323846264338327950288 ");
+    }
     const struct {
         const char* name;
         QString text;
-    } texts[] = {{"space runs", spaces}, {"mixed words", mixed}, {"CR LF lines", lines}};
+    } texts[] = {{"space runs", spaces},
+                 {"mixed words", mixed},
+                 {"CR LF lines", lines},
+                 {"long numbers", numbers}};
     for (const auto& text : texts) {
         for (const qreal width : {37.0, 150.0, 292.0}) {
             // 1: a row a slice; 13 and 200 end slices inside words and
@@ -1477,12 +1518,21 @@ void TextBoxTest::pasteOverAllForgetsTheOldRows() {
     QCOMPARE(rowStarts(*box), rowStarts(*fresh));
 }
 
+void TextBoxTest::pasteAnswersBeforeItsRowsAreFound_data() {
+    QTest::addColumn<qsizetype>("units"); // of the line pasted
+    QTest::addColumn<qsizetype>("slice"); // units wrapped between events
+    QTest::newRow("a line longer than a slice") << qsizetype{3'000'000} << TextBox::kWrapSlice;
+    QTest::newRow("slices of 64 units") << qsizetype{5000} << qsizetype{64};
+}
+
 void TextBoxTest::pasteAnswersBeforeItsRowsAreFound() {
     // A paste of a line too long to wrap at once stores the text and answers;
     // the view goes to the caret once slices between events have found its
     // row. Meanwhile keys and assistive technology read exact rows.
+    QFETCH(qsizetype, units);
+    QFETCH(qsizetype, slice);
     QString text;
-    for (int i = 0; text.size() < 3'000'000; ++i) {
+    for (int i = 0; text.size() < units; ++i) {
         text += QStringLiteral("word%1 ").arg(i % 997);
     }
     const auto fresh = shownBox();
@@ -1494,6 +1544,7 @@ void TextBoxTest::pasteAnswersBeforeItsRowsAreFound() {
     for (const bool keysFirst : {false, true}) {
         const auto box = shownBox();
         QVERIFY(box);
+        box->setWrapSlice(slice);
         QGuiApplication::clipboard()->setText(text);
         play(box.get(), {"Ctrl+V"});
         QCOMPARE(box->length(), text.size());

@@ -155,6 +155,15 @@ class TextBox : public QWidget {
     // as many of them as fit, the first one first.
     void scrollToRange(qsizetype from, qsizetype to);
 
+    // Units of a long line wrapped between events while an edit leaves the
+    // caret's row to be found (at least 1). The box wraps this many toward
+    // the caret at once after the edit, then as many again at each turn of
+    // the event loop until the caret's row is found, when the view goes to
+    // it. kWrapSlice (about 2 ms of wrapping) unless set; tests set a few
+    // units to have edits, keys and reads land while rows are being found.
+    static constexpr qsizetype kWrapSlice = qsizetype{1} << 20;
+    void setWrapSlice(qsizetype units) { wrapSlice_ = std::max<qsizetype>(units, 1); }
+
   public Q_SLOTS:
     void selectAll();
     void copy();
@@ -305,6 +314,7 @@ class TextBox : public QWidget {
     QBasicTimer blink_;
     QBasicTimer dragScroll_;
     QBasicTimer wrapTimer_; // slices of a long line wrapped toward the caret
+    qsizetype wrapSlice_ = kWrapSlice;
 
     // Mouse.
     bool selecting_ = false;

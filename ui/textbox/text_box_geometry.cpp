@@ -93,8 +93,8 @@ TextBox::RowInView TextBox::rowInView(qsizetype pos) const {
     for (qsizetype i = 0; i <= limit; ++i) {
         const qsizetype end = rows_.rowEnd(probe);
         const bool lastOfLine = end == store_.lineEnd(probe.line);
-        const qsizetype lineLimit = store_.lineLimit(probe.line);
-        if (lastOfLine ? pos < lineLimit || lineLimit == length() : pos < end) {
+        const bool lastLine = probe.line + 1 == store_.lineCount();
+        if (lastOfLine ? pos < store_.lineLimit(probe.line) || lastLine : pos < end) {
             return {probe, i};
         }
         if (rows_.move(probe, 1) == 0) {

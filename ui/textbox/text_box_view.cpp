@@ -28,11 +28,6 @@ void TextBox::scrollRows(qsizetype rows) {
     }
 }
 
-namespace {
-// Units of a long line wrapped at a time, between events: ~2 ms.
-constexpr qsizetype kWrapSlice = qsizetype{1} << 20;
-} // namespace
-
 void TextBox::ensureCursorVisible() {
     wrapTimer_.stop(); // the caret's row is found here at once
     const Row before = top_;
@@ -53,7 +48,7 @@ void TextBox::ensureCursorVisible() {
 }
 
 void TextBox::ensureCursorVisibleSoon() {
-    if (rows_.wrapTowards(cursor_, kWrapSlice)) {
+    if (rows_.wrapTowards(cursor_, wrapSlice_)) {
         ensureCursorVisible();
     } else {
         wrapTimer_.start(0, this);
@@ -61,7 +56,7 @@ void TextBox::ensureCursorVisibleSoon() {
 }
 
 void TextBox::wrapSlice() {
-    if (rows_.wrapTowards(cursor_, kWrapSlice)) {
+    if (rows_.wrapTowards(cursor_, wrapSlice_)) {
         ensureCursorVisible();
         updateMicroFocus();
     }
