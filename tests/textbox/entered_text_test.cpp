@@ -1,6 +1,7 @@
 // Text as it goes into a box: line breaks made CR LF, held one byte a unit
 // where it fits, and the clipboard's UTF-8 decoded unit for unit as Qt's own
 // decoder does it.
+#include "tests/textbox/unit_text_checks.h"
 #include "ui/textbox/entered_text.h"
 
 #include <QRandomGenerator>
@@ -12,17 +13,10 @@ using quillmark::textbox::enteredTextFromUtf8;
 using quillmark::textbox::TextView;
 using quillmark::textbox::UnitText;
 using quillmark::textbox::withCrLfBreaks;
+using quillmark::textbox::checks::arrayOf;
+using quillmark::textbox::checks::fitsOneByte;
 
 namespace {
-
-bool fitsOneByte(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < 0x100; });
-}
-
-const void* arrayOf(const UnitText& text) {
-    return text.isWide() ? static_cast<const void*>(text.wideArray().constData())
-                         : static_cast<const void*>(text.narrowArray().constData());
-}
 
 // What a paste held before the box read UTF-8 itself: Qt's decoding of the
 // bytes, then the breaks made CR LF. `entered` must hold the same units, in

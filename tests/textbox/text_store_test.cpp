@@ -1,4 +1,5 @@
 // The text store: exact text, and line starts kept right by every edit.
+#include "tests/textbox/unit_text_checks.h"
 #include "ui/textbox/text_store.h"
 
 #include <QRandomGenerator>
@@ -8,24 +9,14 @@
 using quillmark::textbox::TextStore;
 using quillmark::textbox::TextView;
 using quillmark::textbox::UnitText;
+using quillmark::textbox::checks::arrayOf;
+using quillmark::textbox::checks::capacityOf;
+using quillmark::textbox::checks::fitsOneByte;
 
 namespace {
 
 QString whole(const TextStore& store) {
     return store.text().toString();
-}
-
-bool fitsOneByte(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < 0x100; });
-}
-
-// The array a text is held in, and its room, whichever its width.
-const void* arrayOf(const UnitText& text) {
-    return text.isWide() ? static_cast<const void*>(text.wideArray().constData())
-                         : static_cast<const void*>(text.narrowArray().constData());
-}
-qsizetype capacityOf(const UnitText& text) {
-    return text.isWide() ? text.wideArray().capacity() : text.narrowArray().capacity();
 }
 
 QList<qsizetype> startsOf(const TextStore& store) {
