@@ -11,14 +11,20 @@
 
 namespace quillmark::textbox {
 
+namespace {
+// The type under which a program names its text UTF-8.
+QString utf8TextType() {
+    return QStringLiteral("text/plain;charset=utf-8");
+}
+} // namespace
+
 bool TextBox::holdsTextToPaste(const QMimeData& mime) {
     if (const auto* offer = qobject_cast<const SelectionMime*>(&mime)) {
         return !offer->offeredView().isEmpty(); // no copy of a box's text to tell
     }
-    const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
-    if (mime.hasFormat(utf8Type)) {
+    if (mime.hasFormat(utf8TextType())) {
         // Not empty once decoded: anything but a byte order mark alone.
-        const QByteArray utf8 = mime.data(utf8Type);
+        const QByteArray utf8 = mime.data(utf8TextType());
         if (!utf8.isNull()) {
             return !utf8.isEmpty() && utf8 != QByteArrayLiteral("\xEF\xBB\xBF");
         }
@@ -35,9 +41,8 @@ std::optional<UnitText> TextBox::textOfMimeData(const QMimeData& mime) {
     // The UTF-8 itself where the owner names it so (GTK's programs, browsers,
     // wl-copy): Qt's text() would decode it into UTF-16 first, twice the size
     // of hex text, for the box to narrow again.
-    const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
-    if (mime.hasFormat(utf8Type)) {
-        QByteArray utf8 = mime.data(utf8Type);
+    if (mime.hasFormat(utf8TextType())) {
+        QByteArray utf8 = mime.data(utf8TextType());
         if (!utf8.isNull()) {
             return enteredTextFromUtf8(std::move(utf8));
         }
