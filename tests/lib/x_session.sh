@@ -135,7 +135,9 @@ x_find_window() {
 }
 
 x_key() { timeout "$X_TIMEOUT" xdotool key --delay "$X_KEY_DELAY" "$@"; }
-x_type() { timeout "$X_TIMEOUT" xdotool type --delay "$X_KEY_DELAY" -- "$1"; }
+# xdotool reads the text in the locale's encoding: UTF-8, whatever the caller's
+# locale is (a bare POSIX locale makes it refuse "é" as an invalid sequence).
+x_type() { LC_ALL=C.UTF-8 timeout "$X_TIMEOUT" xdotool type --delay "$X_KEY_DELAY" -- "$1"; }
 
 # Gives window $1 the keyboard focus (no window manager does it here).
 x_focus() { wait_until "$X_TIMEOUT" x_focus_once "$1"; }
